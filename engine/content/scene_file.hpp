@@ -1,0 +1,49 @@
+#pragma once
+// Scene and prefab files: JSON that builds objects, their components (fields set by name through the
+// registry), children, prefab instances with overrides, and references to objects of the same file.
+//
+//   {"format": "starwisp-scene", "version": 1, "objects": [ OBJECT, ... ]}
+//   {"format": "starwisp-prefab", "version": 1, "object": OBJECT}
+//
+//   OBJECT = {"name": "Star1", "tag": "Untagged", "active": true,
+//             "position": [x, y(, z)], "rotation": degrees or [x, y, z], "scale": s or [x, y(, z)],
+//             "components": [{"type": "CircleCollider", "enabled": true, FIELD: VALUE, ...}],
+//             "children": [OBJECT, ...]}
+//   or an instance: {"prefab": "Star", "name": ..., "position": ..., (any key above),
+//             "overrides": {"Child/Path" (or "" for the instance itself): {"ComponentType": {FIELD: VALUE}}}}
+//
+// Object references are paths of names from the top of the file ("Player/Face"), or null. Loading is
+// strict: the first error stops the load with a message naming the file, the object path, the
+// component and the field.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/fwd.hpp"
+
+namespace eng {
+
+inline constexpr int kContentFormatVersion = 1;
+
+struct BuiltObjects {
+  std::vector<std::shared_ptr<Object>> objects;  // every built object, parents before children
+  std::vector<Object*> roots;                    // top-level objects in file order
+  Object* root = nullptr;                        // a prefab's root (or the first root)
+};
+
+class SceneFile {
+ public:
+  explicit SceneFile(World& world) : world_(world) {}
+
+  // On error `root` is null, `objects` is empty and `error` says what is wrong.
+  BuiltObjects buildScene(const std::string& name, std::string& error);
+  BuiltObjects buildPrefab(const std::string& name, std::string& error);
+  // A copy of an object and its children, with references inside the copied tree pointing at the copies.
+  static BuiltObjects copy(World& world, Object& original);
+
+ private:
+  World& world_;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+// Base of everything attached to an object: engine components (bodies, sprites, sources...) and
+// the game's behaviours. A component belongs to exactly one object and is owned by it.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/fwd.hpp"
+
+namespace eng {
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  // Copying copies settings only (used when an object is copied); the copy is not attached.
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Object& object() const { return *object_; }
+  World& world() const;
+  const TypeInfo& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  // Enabling or disabling takes effect at once (onEnable/onDisable run inside the call).
+  void setEnabled(bool enabled);
+  // Enabled, created, not destroyed, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const { return live_; }
+  // Whether onCreate has run; components of a never-activated object are not created yet.
+  bool created() const { return created_; }
+  bool destroyed() const { return destroyed_; }
+  // Order of creation across the world; behaviours run in this order.
+  std::uint64_t creationIndex() const { return creationIndex_; }
+
+ protected:
+  // Runs once, when the object first becomes active in the hierarchy (at scene load for objects
+  // that start active). Other objects of the same scene file exist but may not be created yet.
+  virtual void onCreate() {}
+  // Runs when the component becomes active and enabled (after onCreate), and again after every
+  // re-activation. Engine components join their system here.
+  virtual void onEnable() {}
+  // Runs when the component stops being active and enabled, and before it is destroyed.
+  virtual void onDisable() {}
+  // Runs once when the component is destroyed (its object destroyed, a scene unloaded, or the
+  // component itself destroyed), after onDisable.
+  virtual void onDestroy() {}
+
+ private:
+  friend class Object;
+  friend class World;
+  void refreshLive();
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;
+  bool destroyed_ = false;
+  std::uint64_t creationIndex_ = 0;
+};
+
+}  // namespace eng

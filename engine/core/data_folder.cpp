@@ -1,0 +1,32 @@
+#include "engine/core/data_folder.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+
+namespace eng {
+
+std::string resolveDataFolder(const std::string& override) {
+  std::string dir = override;
+  if (dir.empty())
+    if (const char* env = std::getenv(kDataDirVariable); env && *env) dir = env;
+  if (dir.empty()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::string(xdg) + "/starwisp";
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.local/share/starwisp";
+    else dir = "./starwisp-data";
+  }
+  files::makeFolders(dir);
+  return dir;
+}
+
+std::string defaultContentFolder() {
+  if (const char* env = std::getenv(kContentDirVariable); env && *env) return env;
+#ifdef PROJECT_CONTENT_DIR
+  return PROJECT_CONTENT_DIR;
+#else
+  return "content";
+#endif
+}
+
+}  // namespace eng

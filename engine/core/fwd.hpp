@@ -1,0 +1,15 @@
+#pragma once
+// Forward declarations of the core types.
+
+namespace eng {
+class Object;
+class Component;
+class Behaviour;
+class World;
+class Registry;
+struct TypeInfo;
+class ObjectRef;
+struct Template;
+class Routine;
+class Collider;
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// References that outlive what they point to: they read as null once the object is destroyed.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/fwd.hpp"
+
+namespace eng {
+
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(Object* object);  // NOLINT: a raw object converts implicitly
+  ObjectRef(std::weak_ptr<Object> w) : ptr_(std::move(w)) {}
+
+  Object* get() const { return ptr_.lock().get(); }
+  Object* operator->() const { return get(); }
+  Object& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+  bool operator==(const Object* o) const { return get() == o; }
+
+ private:
+  std::weak_ptr<Object> ptr_;
+};
+
+// A weak reference to a component of a given type.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* c);  // NOLINT
+  T* get() const { return static_cast<T*>(ptr_.lock().get()); }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  std::weak_ptr<Component> ptr_;
+};
+
+// What can be copied into the scene: a prefab by name, or an object of the scene.
+struct Template {
+  std::string prefab;
+  ObjectRef object;
+  bool empty() const { return prefab.empty() && !object; }
+};
+
+}  // namespace eng

@@ -1,0 +1,191 @@
+#pragma once
+// The one list of each component class: its type name, its public fields and the methods that
+// content can call by name (animation events, UI bindings, repeating calls). The scene loader, the
+// object copier and the scene checker all read it.
+//
+// A class declares itself in its .cpp:
+//   void PlayerController::describe(eng::TypeBuilder<PlayerController>& t) {
+//     t.field("velocidad", &PlayerController::velocidad).method("AsignaMuerto", &PlayerController::AsignaMuerto);
+//   }
+//   ENGINE_REGISTER_TYPE(PlayerController);
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object_ref.hpp"
+
+namespace eng {
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, Template, RefList, FloatList, StringList };
+
+const char* fieldKindName(FieldKind kind);
+
+template <class F>
+constexpr FieldKind fieldKindOf() {
+  if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
+  else if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
+  else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
+  else if constexpr (std::is_same_v<F, Vec2>) return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<F, Vec3>) return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
+  else if constexpr (std::is_same_v<F, ObjectRef>) return FieldKind::ObjectRef;
+  else if constexpr (std::is_same_v<F, Template>) return FieldKind::Template;
+  else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>) return FieldKind::RefList;
+  else if constexpr (std::is_same_v<F, std::vector<float>>) return FieldKind::FloatList;
+  else if constexpr (std::is_same_v<F, std::vector<std::string>>) return FieldKind::StringList;
+  else static_assert(sizeof(F) == 0, "unsupported field type");
+}
+
+// A field: writes go through `address` (plain data) and then `changed`, if the class asked to hear
+// about changes (engine components that must rebuild something).
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  std::function<void*(Component&)> address;
+  std::function<void(Component&)> changed;
+  // For Int fields that stand for a choice: the accepted names (content may give the name).
+  std::vector<std::string> choices;
+};
+
+using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct MethodInfo {
+  std::string name;
+  // Index into MethodArg of the parameter's type; 0 = no parameter.
+  std::size_t argIndex = 0;
+  std::function<void(Component&, const MethodArg&)> call;
+};
+
+// Reports broken object-layout contracts (a missing child, a required name) to the scene checker.
+class ContractReport {
+ public:
+  void fail(const Object& object, std::string message);
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<std::string> problems_;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::vector<std::type_index> bases;  // registered base classes, for find-by-type
+  std::function<std::shared_ptr<Component>()> create;
+  std::function<std::shared_ptr<Component>(const Component&)> clone;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::function<void(const Component&, ContractReport&)> contract;
+
+  const FieldInfo* field(std::string_view n) const;
+  const MethodInfo* method(std::string_view n) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F, class C>
+  TypeBuilder& field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back({std::move(name), fieldKindOf<F>(),
+                            [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
+                            {}, {}});
+    return *this;
+  }
+  // A field whose writes from content or animation are followed by a call of `onChange`.
+  template <class F, class C>
+  TypeBuilder& field(std::string name, F C::*member, void (T::*onChange)()) {
+    field(std::move(name), member);
+    info_.fields.back().changed = [onChange](Component& c) { (static_cast<T&>(c).*onChange)(); };
+    return *this;
+  }
+  // An int field that content may also give by one of these names (index = value).
+  template <class C>
+  TypeBuilder& choice(std::string name, int C::*member, std::vector<std::string> names) {
+    field(std::move(name), member);
+    info_.fields.back().choices = std::move(names);
+    return *this;
+  }
+  template <class C>
+  TypeBuilder& method(std::string name, void (C::*fn)()) {
+    add(std::move(name), 0, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); });
+    return *this;
+  }
+  template <class C, class A>
+  TypeBuilder& method(std::string name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    constexpr std::size_t index = std::is_same_v<Arg, bool>    ? 1
+                                  : std::is_same_v<Arg, int>   ? 2
+                                  : std::is_same_v<Arg, float> ? 3
+                                                               : 4;
+    static_assert(index != 4 || std::is_same_v<Arg, std::string>, "unsupported method parameter");
+    add(std::move(name), index, [fn](Component& c, const MethodArg& a) {
+      if (const Arg* v = std::get_if<Arg>(&a)) (static_cast<T&>(c).*fn)(*v);
+      else (static_cast<T&>(c).*fn)(Arg{});
+    });
+    return *this;
+  }
+  template <class B>
+  TypeBuilder& base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.bases.emplace_back(typeid(B));
+    return *this;
+  }
+  TypeBuilder& contract(std::function<void(const T&, ContractReport&)> check) {
+    info_.contract = [check = std::move(check)](const Component& c, ContractReport& r) {
+      check(static_cast<const T&>(c), r);
+    };
+    return *this;
+  }
+
+ private:
+  void add(std::string name, std::size_t arg, std::function<void(Component&, const MethodArg&)> fn) {
+    info_.methods.push_back({std::move(name), arg, std::move(fn)});
+  }
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  static Registry& instance();
+
+  template <class T>
+  bool define(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = [] { return std::make_shared<T>(); };
+    info->clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
+    TypeBuilder<T> builder(*info);
+    T::describe(builder);
+    return add(std::move(info));
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  std::vector<const TypeInfo*> all() const;
+
+  // Calls a registered method by name on a component; false (and nothing called) when unknown.
+  static bool call(Component& c, std::string_view method, const MethodArg& arg = {});
+
+ private:
+  bool add(std::unique_ptr<TypeInfo> info);
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace eng
+
+#define ENGINE_REGISTER_TYPE(T) \
+  [[maybe_unused]] static const bool engine_registered_##T = ::eng::Registry::instance().define<T>(#T)

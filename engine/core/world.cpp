@@ -1,0 +1,498 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/content/scene_file.hpp"
+#include "engine/core/data_folder.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+
+namespace eng {
+
+struct World::RoutineEntry {
+  Routine::Handle handle;
+  Behaviour* owner = nullptr;
+  std::uint64_t waitFrame = 0;
+  double waitReal = 0;
+  double waitGame = 0;
+  bool running = false;
+  bool cancelled = false;
+  bool dead = false;
+};
+
+struct World::InvokeEntry {
+  Behaviour* owner;
+  const MethodInfo* method;
+  double next;
+  float period;
+  bool dead = false;
+};
+
+World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(std::move(config)) {
+  if (config_.contentDir.empty()) config_.contentDir = defaultContentFolder();
+  config_.dataDir = resolveDataFolder(config_.dataDir);
+  preferences_ = std::make_unique<Preferences>(config_.dataDir + "/preferences.json");
+}
+
+World::~World() {
+  // Tear down without running game hooks; routines first, as they point into behaviours.
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  for (auto& o : objects_)
+    for (auto& c : o->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+      }
+      if (c->created_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->onDestroy();
+      }
+    }
+  objects_.clear();
+  systemOrder_.clear();
+  systems_.clear();
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::frame() {
+  // 1. Clocks and pointer.
+  bool down = false;
+  Vec2 at;
+  const double real = backend_.beginFrame(down, at);
+  time_.advance(real);
+  pointer_.update(down, at);
+  physicsAccumulator_ += time_.gameDelta_;
+
+  // 2. onStart.
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_ && !b->started_) {
+      b->started_ = true;
+      b->onStart();
+    }
+  }
+
+  // 3. Physics steps.
+  while (physicsAccumulator_ + 1e-9 >= Time::kFixedStep) {
+    physicsAccumulator_ -= Time::kFixedStep;
+    time_.inPhysicsStep_ = true;
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->live_ && b->started_) b->onPhysicsStep();
+    }
+    for (System* s : systemOrder_) s->physicsStep(Time::kFixedStep);
+    time_.inPhysicsStep_ = false;
+  }
+  if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+
+  // 4. Repeating calls, frame hooks, systems.
+  runInvokes();
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_ && b->started_) b->onFrame();
+  }
+  for (System* s : systemOrder_) s->lateFrame();
+
+  // 5. Routines.
+  runRoutines();
+
+  // 6. Destruction and scene load.
+  processDestroyQueue();
+  if (pendingScene_) {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    doSceneLoad(name);
+  }
+
+  // 7. Draw.
+  backend_.draw(*this);
+}
+
+void World::drawSystems() {
+  for (System* s : systemOrder_) s->draw();
+}
+
+System& World::addSystem(std::type_index type, std::unique_ptr<System> system) {
+  System& s = *system;
+  systems_.emplace(type, std::move(system));
+  systemOrder_.push_back(&s);
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](System* a, System* b) { return a->order() < b->order(); });
+  return s;
+}
+
+// ---------------------------------------------------------------- objects
+
+std::shared_ptr<Object> World::makeDetached(std::string name) {
+  return std::make_shared<Object>(*this, std::move(name));
+}
+
+Object& World::createObject(std::string name, Object* parent) {
+  auto o = makeDetached(std::move(name));
+  if (parent) o->setParent(parent, false);
+  adopt({o}, {o.get()});
+  return *o;
+}
+
+void World::adopt(const std::vector<std::shared_ptr<Object>>& built, const std::vector<Object*>& roots) {
+  for (const auto& o : built) {
+    o->inWorld_ = true;
+    objects_.push_back(o);
+  }
+  for (Object* r : roots)
+    if (r->activeInHierarchy() && !r->doomed_) activateTree(*r);
+}
+
+Object* World::instantiate(const Template& what, Vec3 position, float rotation, Object* parent) {
+  if (what.object) return instantiate(*what.object, position, rotation, parent);
+  if (what.prefab.empty()) {
+    logError("instantiate: the template is empty");
+    return nullptr;
+  }
+  SceneFile file(*this);
+  std::string error;
+  auto built = file.buildPrefab(what.prefab, error);
+  if (!built.root) {
+    logError(error);
+    return nullptr;
+  }
+  Object* root = built.root;
+  if (parent) root->setParent(parent, false);
+  root->setPosition(position);
+  root->setRotation(rotation);
+  adopt(built.objects, {root});
+  return root;
+}
+
+Object* World::instantiate(Object& original, Vec3 position, float rotation, Object* parent) {
+  auto built = SceneFile::copy(*this, original);
+  Object* root = built.root;
+  if (parent) root->setParent(parent, false);
+  root->setPosition(position);
+  root->setRotation(rotation);
+  adopt(built.objects, {root});
+  return root;
+}
+
+std::vector<Object*> World::roots() const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_) out.push_back(o.get());
+  return out;
+}
+
+namespace {
+Object* findInTree(Object& o, std::string_view name) {
+  if (!o.activeSelf()) return nullptr;
+  if (o.name() == name) return &o;
+  for (Object* c : o.children())
+    if (Object* f = findInTree(*c, name)) return f;
+  return nullptr;
+}
+}  // namespace
+
+Object* World::findByName(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->doomed_)
+      if (Object* f = findInTree(*o, name)) return f;
+  return nullptr;
+}
+
+Component* World::findByType(std::type_index type) const {
+  auto it = byType_.find(type);
+  if (it == byType_.end()) return nullptr;
+  for (Component* c : it->second) {
+    const Object& o = c->object();
+    if (!c->destroyed_ && !o.doomed_ && o.activeInHierarchy()) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> World::liveOfType(std::type_index type) const {
+  std::vector<Component*> out;
+  auto it = byType_.find(type);
+  if (it == byType_.end()) return out;
+  for (Component* c : it->second)
+    if (!c->destroyed_ && !c->object().doomed_ && c->object().activeInHierarchy()) out.push_back(c);
+  return out;
+}
+
+namespace {
+void preorder(Object& o, std::vector<Object*>& out) {
+  out.push_back(&o);
+  for (Object* c : o.children()) preorder(*c, out);
+}
+}  // namespace
+
+void World::createComponent(Component& c) {
+  if (c.created_ || c.destroyed_) return;
+  c.created_ = true;
+  c.creationIndex_ = nextCreationIndex_++;
+  byType_[c.type_->type].push_back(&c);
+  for (const auto& base : c.type_->bases) byType_[base].push_back(&c);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  c.onCreate();
+}
+
+void World::activateTree(Object& root) {
+  std::vector<Object*> order;
+  preorder(root, order);
+  std::vector<ObjectRef> refs(order.begin(), order.end());
+  for (ObjectRef& r : refs) {
+    Object* o = r.get();
+    if (!o || !o->inWorld_ || !o->activeInHierarchy()) continue;
+    const auto components = o->components_;  // hooks may add components
+    for (const auto& c : components) {
+      if (c->destroyed_) continue;
+      createComponent(*c);
+      if (o->activeInHierarchy()) c->refreshLive();
+    }
+  }
+}
+
+void World::deactivateTree(Object& root) {
+  std::vector<Object*> order;
+  preorder(root, order);
+  for (Object* o : order) {
+    const auto components = o->components_;
+    for (const auto& c : components) {
+      c->refreshLive();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopRoutines(*b);
+    }
+  }
+}
+
+void World::destroy(Object& object) {
+  if (object.doomed_) return;
+  object.doomed_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+  if (component.destroyed_) return;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void World::destroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  c.refreshLive();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    stopRoutines(*b);
+    cancelInvokes(*b);
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+  }
+  if (c.created_) {
+    auto drop = [&](std::type_index t) {
+      auto& v = byType_[t];
+      v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    };
+    drop(c.type_->type);
+    for (const auto& base : c.type_->bases) drop(base);
+    c.onDestroy();
+  }
+}
+
+void World::destroyNow(Object& object) {
+  std::vector<Object*> order;
+  preorder(object, order);
+  // Children go before their parents, so that a child's onDestroy still sees its parent.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const auto components = (*it)->components_;
+    for (const auto& c : components) destroyComponentNow(*c);
+  }
+  object.detachFromParent();
+  for (Object* o : order) {
+    o->doomed_ = true;
+    o->inWorld_ = false;
+  }
+}
+
+void World::processDestroyQueue() {
+  bool any = false;
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : components) {
+      destroyComponentNow(*c);
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Object* o : objects)
+      if (o->inWorld_) destroyNow(*o);
+    any = any || !objects.empty();
+  }
+  if (any)
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->inWorld_; }),
+                   objects_.end());
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->dead; }),
+                  routines_.end());
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.dead; }),
+                 invokes_.end());
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool World::validSceneName(const std::string& name) const {
+  if (name.empty()) {
+    logError("load scene \"\": a scene needs a name; the current scene keeps running");
+    return false;
+  }
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    logError("load scene \"", name, "\": a scene name cannot hold a path; the current scene keeps running");
+    return false;
+  }
+  const std::string file = config_.contentDir + "/scenes/" + name + ".json";
+  if (!files::exists(file)) {
+    logError("load scene \"", name, "\": no file ", file, "; the current scene keeps running");
+    return false;
+  }
+  return true;
+}
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+bool World::loadSceneNow(const std::string& name) {
+  if (!validSceneName(name)) return false;
+  doSceneLoad(name);
+  return sceneName_ == name;
+}
+
+void World::doSceneLoad(const std::string& name) {
+  if (!validSceneName(name)) return;
+  SceneFile file(*this);
+  std::string error;
+  auto built = file.buildScene(name, error);
+  if (!built.root && built.objects.empty() && !error.empty()) {
+    logError(error, "; the current scene keeps running");
+    return;
+  }
+  for (System* s : systemOrder_) s->beforeSceneUnload();
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->kept_ && o->inWorld_) destroyNow(*o);
+  processDestroyQueue();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->inWorld_; }),
+                 objects_.end());
+  sceneName_ = name;
+  time_.sceneLoadGameTime_ = time_.gameTime_;
+  adopt(built.objects, built.roots);
+}
+
+// ---------------------------------------------------------------- events
+
+void World::sendTriggerEnter(Object& target, Collider& other) {
+  const auto components = target.components_;
+  for (const auto& c : components)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) b->onTriggerEnter(other);
+}
+
+void World::sendContact(Object& target, Collider& other) {
+  const auto components = target.components_;
+  for (const auto& c : components)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) b->onContact(other);
+}
+
+// ---------------------------------------------------------------- routines
+
+void World::startRoutine(Behaviour& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  if (!owner.object().inWorld_ || !owner.object().activeInHierarchy() || owner.destroyed_) {
+    logWarning("routine not started: ", owner.object().path(), " is inactive");
+    h.destroy();
+    return;
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->handle = h;
+  entry->owner = &owner;
+  RoutineEntry& e = *entry;
+  routines_.push_back(std::move(entry));
+  resumeRoutine(e);
+}
+
+void World::resumeRoutine(RoutineEntry& e) {
+  e.running = true;
+  e.handle.resume();
+  e.running = false;
+  if (e.cancelled || e.handle.done()) {
+    e.handle.destroy();
+    e.handle = {};
+    e.dead = true;
+    return;
+  }
+  e.waitFrame = time_.frame_;
+  e.waitReal = time_.realTime_;
+  e.waitGame = time_.gameTime_;
+}
+
+void World::stopRoutines(const Behaviour& owner) {
+  for (auto& e : routines_) {
+    if (e->owner != &owner || e->dead) continue;
+    if (e->running) {
+      e->cancelled = true;  // destroyed when its current step returns
+      continue;
+    }
+    e->handle.destroy();
+    e->handle = {};
+    e->dead = true;
+  }
+}
+
+void World::runRoutines() {
+  constexpr double kSlack = 1e-9;
+  for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.dead || e.running || e.waitFrame >= time_.frame_) continue;
+    const RoutineWait& w = e.handle.promise().wait;
+    bool due = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Frame: due = true; break;
+      case RoutineWait::Kind::RealSeconds: due = time_.realTime_ - e.waitReal + kSlack >= w.seconds; break;
+      case RoutineWait::Kind::GameSeconds: due = time_.gameTime_ - e.waitGame + kSlack >= w.seconds; break;
+      case RoutineWait::Kind::Until: due = !w.until || w.until(); break;
+    }
+    if (due && !e.dead) resumeRoutine(*routines_[i]);
+  }
+}
+
+// ---------------------------------------------------------------- repeating calls
+
+void World::invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period) {
+  const MethodInfo* m = owner.type().method(method);
+  if (!m) {
+    logError("repeating call: no method \"", method, "\" on ", owner.type().name, " of ", owner.object().path());
+    return;
+  }
+  invokes_.push_back({&owner, m, time_.gameTime_ + std::max(0.0f, delay), period});
+}
+
+void World::cancelInvokes(const Behaviour& owner) {
+  for (auto& i : invokes_)
+    if (i.owner == &owner) i.dead = true;
+}
+
+void World::runInvokes() {
+  for (std::size_t i = 0, n = invokes_.size(); i < n; ++i) {
+    // Copy: a call may add repeating calls and move the vector.
+    InvokeEntry e = invokes_[i];
+    if (e.dead || time_.gameTime_ + 1e-9 < e.next) continue;
+    if (e.period > 0) {
+      invokes_[i].next += e.period;
+      while (invokes_[i].next + 1e-9 <= time_.gameTime_) invokes_[i].next += e.period;
+    } else {
+      invokes_[i].dead = true;
+    }
+    if (e.owner->object().activeInHierarchy()) e.method->call(*e.owner, {});
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,169 @@
+#pragma once
+// The world: every object of the running scene (and those kept across loads), the clocks, the
+// systems, and the frame loop.
+//
+// One call of frame() does, in this order:
+//   1. advance the clocks by the backend's frame time and read the pointer;
+//   2. onStart of every active, enabled behaviour that has not had it;
+//   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
+//      then the systems' physics step (simulation, then trigger and contact events);
+//   4. the repeating calls that are due, every behaviour's onFrame, the systems' late frame;
+//   5. resume the routines whose waits are over;
+//   6. destroy what was marked for destruction; load the requested scene, if any;
+//   7. draw through the backend.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/preferences.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/system.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/platform/backend.hpp"
+
+namespace eng {
+
+struct WorldConfig {
+  std::string contentDir;  // holds scenes/, prefabs/, ...; empty: the project's content folder
+  std::string dataDir;     // the per-user data folder; empty: resolved by DataFolder
+};
+
+class World {
+ public:
+  World(Backend& backend, WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void frame();
+
+  // Objects.
+  // A new empty object, active, at the root or under `parent`, created at once.
+  Object& createObject(std::string name, Object* parent = nullptr);
+  // A copy of a template (a prefab, or an object with its children) at a world position; null
+  // (with a log line) when the template is empty or its prefab cannot be loaded.
+  Object* instantiate(const Template& what, Vec3 position, float rotation = 0, Object* parent = nullptr);
+  Object* instantiate(Object& original, Vec3 position, float rotation = 0, Object* parent = nullptr);
+  // Destroyed at step 6 of this frame.
+  void destroy(Object& object);
+  void destroy(Component& component);
+
+  // Queries.
+  // The first active object with this name (roots in order, then depth first).
+  Object* findByName(std::string_view name) const;
+  // The earliest-created instance of T on an active object that is not marked for destruction.
+  template <class T>
+  T* findByType() const {
+    return static_cast<T*>(findByType(typeid(T)));
+  }
+  Component* findByType(std::type_index type) const;
+  template <class T>
+  std::vector<T*> findAllByType() const {
+    std::vector<T*> out;
+    for (Component* c : liveOfType(typeid(T))) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+  std::vector<Object*> roots() const;
+
+  // Scenes.
+  // Loads content/scenes/NAME.json at step 6 of this frame. A name holding a path separator or
+  // "..", or a scene with no file, is refused with a log line and the current scene goes on.
+  void loadScene(std::string name);
+  // Loads at once (start-up and tests). False when refused; the current scene is unchanged then.
+  bool loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& contentDir() const { return config_.contentDir; }
+  const std::string& dataDir() const { return config_.dataDir; }
+
+  // Services.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  const Pointer& pointer() const { return pointer_; }
+  Backend& backend() { return backend_; }
+  Preferences& preferences() { return *preferences_; }
+  template <class S>
+  S& system() {
+    auto it = systems_.find(typeid(S));
+    if (it == systems_.end()) return static_cast<S&>(addSystem(typeid(S), std::make_unique<S>(*this)));
+    return static_cast<S&>(*it->second);
+  }
+  template <class S>
+  S* findSystem() const {
+    auto it = systems_.find(typeid(S));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  void drawSystems();
+
+  // Physics events, dispatched by the physics system to the behaviours of `target`.
+  void sendTriggerEnter(Object& target, Collider& other);
+  void sendContact(Object& target, Collider& other);
+
+  // Adopts objects built outside the world (scene files, prefab copies): they join the world and
+  // those active in the hierarchy are created, in order.
+  void adopt(const std::vector<std::shared_ptr<Object>>& built, const std::vector<Object*>& roots);
+  // An object that is not part of the world yet (for builders).
+  std::shared_ptr<Object> makeDetached(std::string name);
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Behaviour;
+
+  struct RoutineEntry;
+  struct InvokeEntry;
+
+  System& addSystem(std::type_index type, std::unique_ptr<System> system);
+  std::vector<Component*> liveOfType(std::type_index type) const;
+
+  void activateTree(Object& root);
+  void deactivateTree(Object& root);
+  void createComponent(Component& c);
+  void destroyNow(Object& object);
+  void destroyComponentNow(Component& c);
+  void processDestroyQueue();
+  void doSceneLoad(const std::string& name);
+  bool validSceneName(const std::string& name) const;
+
+  void startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutines(const Behaviour& owner);
+  void resumeRoutine(RoutineEntry& entry);
+  void runRoutines();
+  void invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period);
+  void cancelInvokes(const Behaviour& owner);
+  void runInvokes();
+
+  Backend& backend_;
+  WorldConfig config_;
+  Time time_;
+  Pointer pointer_;
+  std::unique_ptr<Preferences> preferences_;
+  double physicsAccumulator_ = 0;
+
+  std::vector<std::shared_ptr<Object>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::uint64_t nextCreationIndex_ = 1;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<InvokeEntry> invokes_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> systemOrder_;
+
+  std::optional<std::string> pendingScene_;
+  std::string sceneName_;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
+// pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/backend.hpp"
+
+namespace eng {
+
+class HeadlessBackend : public Backend {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  HeadlessBackend(int width = 1080, int height = 1920) : width_(width), height_(height) {}
+
+  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override {
+    pointerDown = pointerDown_;
+    pointerPosition = pointerPosition_;
+    return frameSeconds_;
+  }
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  std::string systemLanguage() const override { return language_; }
+  void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
+
+  // Scripting.
+  void setPointer(bool down, Vec2 position) {
+    pointerDown_ = down;
+    pointerPosition_ = position;
+  }
+  void setScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  void setLanguage(std::string code) { language_ = std::move(code); }
+  void setFrameSeconds(double s) { frameSeconds_ = s; }
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+ private:
+  int width_, height_;
+  bool pointerDown_ = false;
+  Vec2 pointerPosition_;
+  std::string language_ = "en";
+  double frameSeconds_ = kFrameSeconds;
+  std::vector<std::string> openedUrls_;
+};
+
+}  // namespace eng

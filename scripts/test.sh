@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every target with warnings as errors and runs every test:
+# the address+undefined sanitizer build under a virtual display, the scene checker over content/,
+# and the engine boundary check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/bootstrap.sh
+
+if grep -rnE '#include\s*[<"]game/' engine/; then
+  echo "engine/ must not include game/" >&2
+  exit 1
+fi
+
+jobs=$(nproc)
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+./build/asan/tools/scene_check content
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"

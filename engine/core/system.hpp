@@ -15,6 +15,8 @@ class System {
 
   // Lower runs first at every call point.
   virtual int order() const { return 0; }
+  // Step 1, right after the clocks and the pointer were read (UI pointer routing).
+  virtual void frameStart() {}
   // Step 3, after every behaviour's physics-step hook: simulate one fixed step and dispatch its events.
   virtual void physicsStep(float dt) { (void)dt; }
   // Step 4, after every behaviour's frame hook (animations, particles, sound).

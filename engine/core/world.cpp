@@ -66,6 +66,7 @@ void World::frame() {
   time_.advance(real);
   pointer_.update(down, at);
   physicsAccumulator_ += time_.gameDelta_;
+  for (System* s : systemOrder_) s->frameStart();
 
   // 2. onStart.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {

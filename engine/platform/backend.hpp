@@ -33,11 +33,13 @@ class Backend {
   virtual std::string systemLanguage() const = 0;
   // Opens an address with the system. Addresses come from the program's own settings.
   virtual void openUrl(const std::string& url) = 0;
-  // Where the audio system sends its mix; null when the game runs silent.
-  virtual AudioOutput* audioOutput() { return nullptr; }
+  // Where the audio system sends its mix; null when the game runs silent. Not owned.
+  AudioOutput* audioOutput() const { return audioOutput_; }
+  void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
 
  protected:
   int targetFrameRate_ = 60;
+  AudioOutput* audioOutput_ = nullptr;
 };
 
 }  // namespace eng

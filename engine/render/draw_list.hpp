@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/system.hpp"
 
 namespace eng {
 
@@ -56,6 +57,15 @@ class DrawList {
 
  private:
   std::vector<DrawItem> items_;
+};
+
+// The frame's draw list, one per world. At step 7 the backend clears it, calls
+// World::drawSystems() (each system's draw() appends its items: world sprites first, UI canvases
+// later, by system order) and then turns the list into pixels.
+class FrameDraw : public System {
+ public:
+  using System::System;
+  DrawList list;
 };
 
 }  // namespace eng

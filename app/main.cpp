@@ -1,13 +1,16 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
+#include "engine/platform/recording_backend.hpp"
+#include "engine/platform/replay_backend.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr const char* kFirstScene = "Sample";
@@ -28,17 +31,37 @@ int main(int argc, char** argv) {
 
   eng::HeadlessBackend headless;
   if (!options->language.empty()) headless.setLanguage(options->language);
-  eng::Backend& backend = headless;
+  eng::Backend* backend = &headless;
 
-  eng::World world(backend, {.contentDir = {}, .dataDir = options->dataDir});
+  // --record and --replay wrap the chosen backend.
+  std::unique_ptr<eng::RecordingBackend> recorder;
+  std::unique_ptr<eng::ReplayBackend> replayer;
+  if (!options->replay.empty()) {
+    auto data = eng::ReplayData::load(options->replay, error);
+    if (!data) {
+      std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
+      return 2;
+    }
+    replayer = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
+    backend = replayer.get();
+  } else if (!options->record.empty()) {
+    recorder = std::make_unique<eng::RecordingBackend>(*backend, options->record);
+    backend = recorder.get();
+  }
+
+  eng::World world(*backend, {.contentDir = {}, .dataDir = options->dataDir});
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
   if (!world.loadSceneNow(scene)) return 1;
 
   long frames = options->frames;
+  // A replay without --frames runs to the end of its recording.
+  if (frames < 0 && replayer && replayer->data().endFrame > 0)
+    frames = static_cast<long>(replayer->data().endFrame);
   if (frames < 0 && options->headless) frames = 600;
   for (long f = 0; frames < 0 || f < frames; ++f) {
     world.frame();
-    if (backend.quitRequested()) break;
+    if (backend->quitRequested()) break;
   }
+  if (recorder && !recorder->save()) return 1;
   return 0;
 }

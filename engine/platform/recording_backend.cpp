@@ -1,0 +1,43 @@
+#include "engine/platform/recording_backend.hpp"
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+
+#include <cmath>
+
+namespace eng {
+
+RecordingBackend::RecordingBackend(Backend& inner, std::string path) : inner_(inner), path_(std::move(path)) {
+  data_.screenWidth = inner_.screenWidth();
+  data_.screenHeight = inner_.screenHeight();
+  setAudioOutput(inner_.audioOutput());
+}
+
+RecordingBackend::~RecordingBackend() {
+  if (!saved_) save();
+}
+
+double RecordingBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
+  const double seconds = inner_.beginFrame(pointerDown, pointerPosition);
+  setAudioOutput(inner_.audioOutput());
+  const std::uint64_t frame = ++data_.endFrame;
+  if (std::fabs(seconds - data_.frameSeconds) > 1e-9) data_.frameTimes.push_back({frame, seconds});
+  const ReplayEvent* last = data_.events.empty() ? nullptr : &data_.events.back();
+  // The pointer's position only matters while it is down, and at the moment it goes up.
+  const bool changed =
+      last ? last->down != pointerDown || (pointerDown && !(last->position == pointerPosition)) : pointerDown;
+  if (changed) data_.events.push_back({frame, pointerDown, pointerPosition});
+  saved_ = false;
+  return seconds;
+}
+
+bool RecordingBackend::save() {
+  saved_ = true;
+  if (!files::writeAtomically(path_, data_.serialize())) {
+    logError("record: the pointer recording could not be written to ", path_);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

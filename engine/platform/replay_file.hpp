@@ -1,0 +1,51 @@
+#pragma once
+// Recorded pointer input, frame by frame: what --record writes and --replay plays back.
+//
+//   starwisp-replay 1
+//   screen 1080 1920
+//   frame-seconds 0.016666666666666666
+//   12 down 540 700        from frame 12 on the pointer is down at (540, 700)
+//   30 up 560 820          ... and from frame 30 on it is up
+//   31 dt 0.0172           frame 31 lasted 0.0172 s instead of frame-seconds (window recordings)
+//   end 600                the run lasted 600 frames
+//
+// Frames count from 1 (the first World::frame() of the run). Positions are window pixels with the
+// origin at the bottom left. A line is written only when the pointer changes, so a state holds
+// until the next line. Lines starting with '#' are comments.
+
+#include "engine/core/math.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct ReplayEvent {
+  std::uint64_t frame = 0;
+  bool down = false;
+  Vec2 position;
+};
+
+struct ReplayFrameTime {
+  std::uint64_t frame = 0;
+  double seconds = 0;
+};
+
+struct ReplayData {
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  double frameSeconds = 1.0 / 60.0;
+  std::vector<ReplayEvent> events;          // by frame, ascending
+  std::vector<ReplayFrameTime> frameTimes;  // frames whose length differs from frameSeconds
+  std::uint64_t endFrame = 0;               // 0: unknown
+
+  std::string serialize() const;
+  // Nothing on malformed text; `error` then names the line and what is wrong with it.
+  static std::optional<ReplayData> parse(const std::string& text, std::string& error);
+  // Reads and parses a file; `error` names the file.
+  static std::optional<ReplayData> load(const std::string& path, std::string& error);
+};
+
+}  // namespace eng

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 constexpr const char* kFirstScene = "Sample";
 }

@@ -2,16 +2,16 @@
 // (unknown components or fields, wrong types, dangling references) and broken object-layout
 // contracts of the classes in them. Exit status 1 when anything is wrong.
 
+#include "engine/content/scene_file.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "engine/content/scene_file.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
-#include "engine/platform/headless/headless_backend.hpp"
 
 namespace fs = std::filesystem;
 

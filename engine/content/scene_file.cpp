@@ -1,15 +1,15 @@
 #include "engine/content/scene_file.hpp"
 
-#include <map>
-#include <unordered_map>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/world.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <unordered_map>
 
 namespace eng {
 namespace {
@@ -90,13 +90,16 @@ class Builder {
         if (!value.is_string()) fail(path, "field \"tag\": expected a string, got " + describe(value));
         obj->setTag(value.get<std::string>());
       } else if (key == "active") {
-        if (!value.is_boolean()) fail(path, "field \"active\": expected true or false, got " + describe(value));
+        if (!value.is_boolean())
+          fail(path, "field \"active\": expected true or false, got " + describe(value));
         obj->setActive(value.get<bool>());
       } else if (key == "position") {
         obj->setLocalPosition(vec3(value, path, "field \"position\"", 0));
       } else if (key == "rotation") {
-        if (value.is_number()) obj->setLocalEulerAngles({0, 0, value.get<float>()});
-        else obj->setLocalEulerAngles(vec3(value, path, "field \"rotation\"", 0));
+        if (value.is_number())
+          obj->setLocalEulerAngles({0, 0, value.get<float>()});
+        else
+          obj->setLocalEulerAngles(vec3(value, path, "field \"rotation\"", 0));
       } else if (key == "scale") {
         if (value.is_number()) {
           const float s = value.get<float>();
@@ -122,15 +125,20 @@ class Builder {
     for (auto& r : pending_) {
       void* addr = r.field->address(*r.component);
       switch (r.field->kind) {
-        case FieldKind::ObjectRef: *static_cast<ObjectRef*>(addr) = lookup(r.value, r.where); break;
+        case FieldKind::ObjectRef:
+          *static_cast<ObjectRef*>(addr) = lookup(r.value, r.where);
+          break;
         case FieldKind::RefList: {
           auto& list = *static_cast<std::vector<ObjectRef>*>(addr);
           list.clear();
           for (const auto& v : r.value) list.push_back(lookup(v, r.where));
           break;
         }
-        case FieldKind::Template: static_cast<Template*>(addr)->object = lookup(r.value, r.where); break;
-        default: break;
+        case FieldKind::Template:
+          static_cast<Template*>(addr)->object = lookup(r.value, r.where);
+          break;
+        default:
+          break;
       }
       if (r.field->changed) r.field->changed(*r.component);
     }
@@ -157,7 +165,8 @@ class Builder {
   }
 
   std::shared_ptr<Object> instantiatePrefab(const std::string& name, const std::string& where) {
-    if (depth_ > 16) fail(where, "prefab \"" + name + "\": prefabs nested too deeply (a prefab holds itself?)");
+    if (depth_ > 16)
+      fail(where, "prefab \"" + name + "\": prefabs nested too deeply (a prefab holds itself?)");
     std::string error;
     auto built = buildPrefabFile(world_, name, depth_ + 1, error);
     if (!built.root) throw ContentError{file_ + ": " + (where.empty() ? "/" : where) + ", " + error};
@@ -185,7 +194,8 @@ class Builder {
   }
 
   void applyOverrides(const json& overrides, Object& root, const std::string& path) {
-    if (!overrides.is_object()) fail(path, "field \"overrides\": expected {\"child/path\": {\"Component\": {...}}}");
+    if (!overrides.is_object())
+      fail(path, "field \"overrides\": expected {\"child/path\": {\"Component\": {...}}}");
     for (const auto& [childPath, comps] : overrides.items()) {
       Object* target = childPath.empty() ? &root : root.find(childPath);
       const std::string where = path + (childPath.empty() ? "" : "/" + childPath);
@@ -217,7 +227,8 @@ class Builder {
       if (key == "type") continue;
       if (key == "enabled") {
         if (!value.is_boolean())
-          fail(path, "component " + typeName + ", field \"enabled\": expected true or false, got " + describe(value));
+          fail(path, "component " + typeName + ", field \"enabled\": expected true or false, got " +
+                         describe(value));
         comp.setEnabled(value.get<bool>());
         continue;
       }
@@ -264,7 +275,9 @@ class Builder {
         *static_cast<Vec2*>(addr) = {v[0].get<float>(), v[1].get<float>()};
         break;
       }
-      case FieldKind::Vec3: *static_cast<Vec3*>(addr) = vec3(v, path, where, 0); break;
+      case FieldKind::Vec3:
+        *static_cast<Vec3*>(addr) = vec3(v, path, where, 0);
+        break;
       case FieldKind::Color: {
         Color c;
         if (!parseColor(v, c)) wrong();
@@ -326,7 +339,8 @@ class Builder {
     if (v.is_null()) return {};
     const std::string p = v.get<std::string>();
     auto it = byPath_.find(p);
-    if (it == byPath_.end()) throw ContentError{file_ + ": " + where + ": no object \"" + p + "\" in this file"};
+    if (it == byPath_.end())
+      throw ContentError{file_ + ": " + where + ": no object \"" + p + "\" in this file"};
     return ObjectRef(it->second);
   }
 
@@ -494,8 +508,10 @@ BuiltObjects SceneFile::copy(World& world, Object& original) {
   for (auto& [nc, src] : comps) {
     for (const FieldInfo& f : nc->type().fields) {
       void* addr = f.address(*nc);
-      if (f.kind == FieldKind::ObjectRef) remap(*static_cast<ObjectRef*>(addr));
-      else if (f.kind == FieldKind::Template) remap(static_cast<Template*>(addr)->object);
+      if (f.kind == FieldKind::ObjectRef)
+        remap(*static_cast<ObjectRef*>(addr));
+      else if (f.kind == FieldKind::Template)
+        remap(static_cast<Template*>(addr)->object);
       else if (f.kind == FieldKind::RefList)
         for (auto& r : *static_cast<std::vector<ObjectRef>*>(addr)) remap(r);
     }

@@ -16,11 +16,11 @@
 // strict: the first error stops the load with a message naming the file, the object path, the
 // component and the field.
 
+#include "engine/core/fwd.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/fwd.hpp"
 
 namespace eng {
 

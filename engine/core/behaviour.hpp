@@ -14,11 +14,11 @@
 // Inactive objects and disabled behaviours get none of these hooks. Destroying any object inside a
 // hook takes effect at the end of the frame; the object keeps working until then.
 
-#include <string>
-#include <string_view>
-
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace eng {
 

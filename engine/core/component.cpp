@@ -14,12 +14,14 @@ void Component::setEnabled(bool enabled) {
 }
 
 void Component::refreshLive() {
-  const bool live = enabled_ && created_ && !destroyed_ && object_ && object_->inWorld_ &&
-                    object_->activeInHierarchy();
+  const bool live =
+      enabled_ && created_ && !destroyed_ && object_ && object_->inWorld_ && object_->activeInHierarchy();
   if (live == live_) return;
   live_ = live;
-  if (live) onEnable();
-  else onDisable();
+  if (live)
+    onEnable();
+  else
+    onDisable();
 }
 
 }  // namespace eng

@@ -2,10 +2,10 @@
 // Base of everything attached to an object: engine components (bodies, sprites, sources...) and
 // the game's behaviours. A component belongs to exactly one object and is owned by it.
 
+#include "engine/core/fwd.hpp"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/core/fwd.hpp"
 
 namespace eng {
 

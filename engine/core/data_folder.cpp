@@ -1,9 +1,9 @@
 #include "engine/core/data_folder.hpp"
 
-#include <cstdlib>
-
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+
+#include <cstdlib>
 
 namespace eng {
 
@@ -12,9 +12,12 @@ std::string resolveDataFolder(const std::string& override) {
   if (dir.empty())
     if (const char* env = std::getenv(kDataDirVariable); env && *env) dir = env;
   if (dir.empty()) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::string(xdg) + "/starwisp";
-    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.local/share/starwisp";
-    else dir = "./starwisp-data";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+      dir = std::string(xdg) + "/starwisp";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      dir = std::string(home) + "/.local/share/starwisp";
+    else
+      dir = "./starwisp-data";
   }
   files::makeFolders(dir);
   return dir;

@@ -1,13 +1,13 @@
 #include "engine/core/files.hpp"
 
+#include "engine/core/log.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
-
-#include "engine/core/log.hpp"
 
 namespace eng::files {
 

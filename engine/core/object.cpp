@@ -1,9 +1,9 @@
 #include "engine/core/object.hpp"
 
+#include "engine/core/world.hpp"
+
 #include <algorithm>
 #include <cassert>
-
-#include "engine/core/world.hpp"
 
 namespace eng {
 
@@ -31,8 +31,10 @@ void Object::setActive(bool active) {
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = active;
   if (!inWorld_ || !parentActive) return;
-  if (active) world_->activateTree(*this);
-  else world_->deactivateTree(*this);
+  if (active)
+    world_->activateTree(*this);
+  else
+    world_->deactivateTree(*this);
 }
 
 void Object::destroy() { world_->destroy(*this); }
@@ -103,8 +105,10 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
 
   if (!inWorld_) return;
   const bool nowActive = activeInHierarchy();
-  if (nowActive && !wasActive) world_->activateTree(*this);
-  else if (!nowActive && wasActive) world_->deactivateTree(*this);
+  if (nowActive && !wasActive)
+    world_->activateTree(*this);
+  else if (!nowActive && wasActive)
+    world_->deactivateTree(*this);
 }
 
 void Object::markTransformDirty() {

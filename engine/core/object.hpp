@@ -2,14 +2,14 @@
 // A scene object: name, tag, active flag, transform, components and ordered children.
 // Objects are created and destroyed through the World, which owns them.
 
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object_ref.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
-#include "engine/core/object_ref.hpp"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
 #pragma once
 // References that outlive what they point to: they read as null once the object is destroyed.
 
+#include "engine/core/fwd.hpp"
+
 #include <memory>
 #include <string>
-
-#include "engine/core/fwd.hpp"
 
 namespace eng {
 

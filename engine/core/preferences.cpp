@@ -1,9 +1,9 @@
 #include "engine/core/preferences.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -18,8 +18,10 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
     return;
   }
   for (const auto& [key, value] : json.items()) {
-    if (value.is_number_integer()) values_[key] = value.get<int>();
-    else logError("preferences ", path_, ": \"", key, "\" is not a whole number; ignored");
+    if (value.is_number_integer())
+      values_[key] = value.get<int>();
+    else
+      logError("preferences ", path_, ": \"", key, "\" is not a whole number; ignored");
   }
 }
 

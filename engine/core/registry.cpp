@@ -1,27 +1,39 @@
 #include "engine/core/registry.hpp"
 
-#include <algorithm>
-#include <cassert>
-
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+
+#include <algorithm>
+#include <cassert>
 
 namespace eng {
 
 const char* fieldKindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Bool: return "a boolean";
-    case FieldKind::Int: return "a whole number";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec2: return "a vector [x, y]";
-    case FieldKind::Vec3: return "a vector [x, y] or [x, y, z]";
-    case FieldKind::Color: return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
-    case FieldKind::ObjectRef: return "an object path or null";
-    case FieldKind::Template: return "a prefab name or {\"ref\": object path}";
-    case FieldKind::RefList: return "a list of object paths";
-    case FieldKind::FloatList: return "a list of numbers";
-    case FieldKind::StringList: return "a list of strings";
+    case FieldKind::Bool:
+      return "a boolean";
+    case FieldKind::Int:
+      return "a whole number";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vec2:
+      return "a vector [x, y]";
+    case FieldKind::Vec3:
+      return "a vector [x, y] or [x, y, z]";
+    case FieldKind::Color:
+      return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    case FieldKind::ObjectRef:
+      return "an object path or null";
+    case FieldKind::Template:
+      return "a prefab name or {\"ref\": object path}";
+    case FieldKind::RefList:
+      return "a list of object paths";
+    case FieldKind::FloatList:
+      return "a list of numbers";
+    case FieldKind::StringList:
+      return "a list of strings";
   }
   return "?";
 }

@@ -5,9 +5,14 @@
 //
 // A class declares itself in its .cpp:
 //   void PlayerController::describe(eng::TypeBuilder<PlayerController>& t) {
-//     t.field("velocidad", &PlayerController::velocidad).method("AsignaMuerto", &PlayerController::AsignaMuerto);
+//     t.field("velocidad", &PlayerController::velocidad).method("AsignaMuerto",
+//     &PlayerController::AsignaMuerto);
 //   }
 //   ENGINE_REGISTER_TYPE(PlayerController);
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object_ref.hpp"
 
 #include <functional>
 #include <memory>
@@ -19,31 +24,53 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
-#include "engine/core/object_ref.hpp"
-
 namespace eng {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, Template, RefList, FloatList, StringList };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  ObjectRef,
+  Template,
+  RefList,
+  FloatList,
+  StringList
+};
 
 const char* fieldKindName(FieldKind kind);
 
 template <class F>
 constexpr FieldKind fieldKindOf() {
-  if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<F, Vec2>) return FieldKind::Vec2;
-  else if constexpr (std::is_same_v<F, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
-  else if constexpr (std::is_same_v<F, ObjectRef>) return FieldKind::ObjectRef;
-  else if constexpr (std::is_same_v<F, Template>) return FieldKind::Template;
-  else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>) return FieldKind::RefList;
-  else if constexpr (std::is_same_v<F, std::vector<float>>) return FieldKind::FloatList;
-  else if constexpr (std::is_same_v<F, std::vector<std::string>>) return FieldKind::StringList;
-  else static_assert(sizeof(F) == 0, "unsupported field type");
+  if constexpr (std::is_same_v<F, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<F, int>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<F, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<F, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<F, Vec2>)
+    return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<F, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<F, Color>)
+    return FieldKind::Color;
+  else if constexpr (std::is_same_v<F, ObjectRef>)
+    return FieldKind::ObjectRef;
+  else if constexpr (std::is_same_v<F, Template>)
+    return FieldKind::Template;
+  else if constexpr (std::is_same_v<F, std::vector<ObjectRef>>)
+    return FieldKind::RefList;
+  else if constexpr (std::is_same_v<F, std::vector<float>>)
+    return FieldKind::FloatList;
+  else if constexpr (std::is_same_v<F, std::vector<std::string>>)
+    return FieldKind::StringList;
+  else
+    static_assert(sizeof(F) == 0, "unsupported field type");
 }
 
 // A field: writes go through `address` (plain data) and then `changed`, if the class asked to hear
@@ -98,9 +125,11 @@ class TypeBuilder {
   template <class F, class C>
   TypeBuilder& field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back({std::move(name), fieldKindOf<F>(),
+    info_.fields.push_back({std::move(name),
+                            fieldKindOf<F>(),
                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
-                            {}, {}});
+                            {},
+                            {}});
     return *this;
   }
   // A field whose writes from content or animation are followed by a call of `onChange`.
@@ -131,8 +160,10 @@ class TypeBuilder {
                                                                : 4;
     static_assert(index != 4 || std::is_same_v<Arg, std::string>, "unsupported method parameter");
     add(std::move(name), index, [fn](Component& c, const MethodArg& a) {
-      if (const Arg* v = std::get_if<Arg>(&a)) (static_cast<T&>(c).*fn)(*v);
-      else (static_cast<T&>(c).*fn)(Arg{});
+      if (const Arg* v = std::get_if<Arg>(&a))
+        (static_cast<T&>(c).*fn)(*v);
+      else
+        (static_cast<T&>(c).*fn)(Arg{});
     });
     return *this;
   }

@@ -1,12 +1,12 @@
 #include "engine/core/world.hpp"
 
-#include <algorithm>
-#include <cassert>
-
 #include "engine/content/scene_file.hpp"
 #include "engine/core/data_folder.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+
+#include <algorithm>
+#include <cassert>
 
 namespace eng {
 
@@ -456,10 +456,18 @@ void World::runRoutines() {
     bool due = false;
     switch (w.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::Frame: due = true; break;
-      case RoutineWait::Kind::RealSeconds: due = time_.realTime_ - e.waitReal + kSlack >= w.seconds; break;
-      case RoutineWait::Kind::GameSeconds: due = time_.gameTime_ - e.waitGame + kSlack >= w.seconds; break;
-      case RoutineWait::Kind::Until: due = !w.until || w.until(); break;
+      case RoutineWait::Kind::Frame:
+        due = true;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        due = time_.realTime_ - e.waitReal + kSlack >= w.seconds;
+        break;
+      case RoutineWait::Kind::GameSeconds:
+        due = time_.gameTime_ - e.waitGame + kSlack >= w.seconds;
+        break;
+      case RoutineWait::Kind::Until:
+        due = !w.until || w.until();
+        break;
     }
     if (due && !e.dead) resumeRoutine(*routines_[i]);
   }
@@ -470,7 +478,8 @@ void World::runRoutines() {
 void World::invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period) {
   const MethodInfo* m = owner.type().method(method);
   if (!m) {
-    logError("repeating call: no method \"", method, "\" on ", owner.type().name, " of ", owner.object().path());
+    logError("repeating call: no method \"", method, "\" on ", owner.type().name, " of ",
+             owner.object().path());
     return;
   }
   invokes_.push_back({&owner, m, time_.gameTime_ + std::max(0.0f, delay), period});

@@ -12,15 +12,6 @@
 //   6. destroy what was marked for destruction; load the requested scene, if any;
 //   7. draw through the backend.
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
-
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
@@ -29,6 +20,15 @@
 #include "engine/core/time.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/platform/backend.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 namespace eng {
 

@@ -8,15 +8,15 @@
 namespace eng {
 
 struct LaunchOptions {
-  std::string scene;          // --scene NAME: start here instead of the first scene
-  std::string dataDir;        // --data-dir DIR
-  bool headless = false;      // --headless
-  long frames = -1;           // --frames N: stop after N frames (-1: run until quit)
-  std::string screenshot;     // --screenshot FILE: write the last drawn frame as PNG
-  std::string record;         // --record FILE: write the pointer events of the run
-  std::string replay;         // --replay FILE: play recorded pointer events back
-  std::string language;       // --lang en|es: overrides the system language
-  bool help = false;          // --help
+  std::string scene;       // --scene NAME: start here instead of the first scene
+  std::string dataDir;     // --data-dir DIR
+  bool headless = false;   // --headless
+  long frames = -1;        // --frames N: stop after N frames (-1: run until quit)
+  std::string screenshot;  // --screenshot FILE: write the last drawn frame as PNG
+  std::string record;      // --record FILE: write the pointer events of the run
+  std::string replay;      // --replay FILE: play recorded pointer events back
+  std::string language;    // --lang en|es: overrides the system language
+  bool help = false;       // --help
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error` to what is wrong.

@@ -2,10 +2,10 @@
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
 // pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing.
 
+#include "engine/platform/backend.hpp"
+
 #include <string>
 #include <vector>
-
-#include "engine/platform/backend.hpp"
 
 namespace eng {
 
@@ -30,6 +30,8 @@ class HeadlessBackend : public Backend {
     pointerDown_ = down;
     pointerPosition_ = position;
   }
+  bool pointerDown() const { return pointerDown_; }
+  Vec2 pointerPosition() const { return pointerPosition_; }
   void setScreenSize(int width, int height) {
     width_ = width;
     height_ = height;

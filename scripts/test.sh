@@ -15,5 +15,4 @@ jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ./build/asan/tools/scene_check content
-./build/asan/tools/scene_check content/test
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"

@@ -60,3 +60,14 @@ class Component : public std::enable_shared_from_this<Component> {
 };
 
 }  // namespace eng
+
+#include "engine/core/object_ref.hpp"
+
+namespace eng {
+
+template <class T>
+Handle<T>::Handle(T* c) {
+  if (c) ptr_ = static_cast<Component*>(c)->weak_from_this();
+}
+
+}  // namespace eng

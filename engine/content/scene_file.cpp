@@ -332,6 +332,8 @@ class Builder {
         break;
       }
     }
+    if (f->check)
+      if (const std::string problem = f->check(comp); !problem.empty()) fail(path, where + ": " + problem);
     if (f->changed) f->changed(comp);
   }
 

@@ -82,6 +82,9 @@ struct FieldInfo {
   std::function<void(Component&)> changed;
   // For Int fields that stand for a choice: the accepted names (content may give the name).
   std::vector<std::string> choices;
+  // Checks a value read from content; returns what is wrong with it, empty when it is fine. The
+  // loader stops with that message.
+  std::function<std::string(Component&)> check;
 };
 
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
@@ -128,8 +131,7 @@ class TypeBuilder {
     info_.fields.push_back({std::move(name),
                             fieldKindOf<F>(),
                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
-                            {},
-                            {}});
+                            {}, {}, {}});
     return *this;
   }
   // A field whose writes from content or animation are followed by a call of `onChange`.
@@ -144,6 +146,34 @@ class TypeBuilder {
   TypeBuilder& choice(std::string name, int C::*member, std::vector<std::string> names) {
     field(std::move(name), member);
     info_.fields.back().choices = std::move(names);
+    return *this;
+  }
+  // A field inside a member struct: field("size", &Sprite::shape, &ShapeDesc::size) is the field
+  // "size" of the component, stored in its `shape`.
+  template <class F, class S, class C>
+  TypeBuilder& field(std::string name, S C::*outer, F S::*inner) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(
+        {std::move(name), fieldKindOf<F>(),
+         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); }, {}, {}, {}});
+    return *this;
+  }
+  // An enum inside a member struct that content gives by one of these names (index = value). The
+  // enum is stored as an int, as the loader writes it.
+  template <class E, class S, class C>
+    requires std::is_enum_v<E>
+  TypeBuilder& choice(std::string name, S C::*outer, E S::*inner, std::vector<std::string> names) {
+    static_assert(std::is_same_v<std::underlying_type_t<E>, int>, "a choice enum must be stored as an int");
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(
+        {std::move(name), FieldKind::Int,
+         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); }, {},
+         std::move(names), {}});
+    return *this;
+  }
+  // A check of the last field's value as content gives it (a name that must be known, a range).
+  TypeBuilder& check(std::function<std::string(const T&)> fn) {
+    info_.fields.back().check = [fn = std::move(fn)](Component& c) { return fn(static_cast<const T&>(c)); };
     return *this;
   }
   template <class C>

@@ -5,26 +5,26 @@
 
 namespace {
 
-class Probe : public eng::Behaviour {
+class HandleProbe : public eng::Behaviour {
  public:
-  static void describe(eng::TypeBuilder<Probe>&) {}
+  static void describe(eng::TypeBuilder<HandleProbe>&) {}
 };
-ENGINE_REGISTER_TYPE(Probe);
+ENGINE_REGISTER_TYPE(HandleProbe);
 
 TEST(Handle, ReadsNullOnceItsComponentOrObjectIsDestroyed) {
   eng::HeadlessBackend backend;
   eng::World world(backend, {.contentDir = {}, .dataDir = testing::TempDir() + "/handle"});
   eng::Object& a = world.createObject("A");
   eng::Object& b = world.createObject("B");
-  eng::Handle<Probe> onA(&a.addComponent<Probe>());
-  eng::Handle<Probe> onB(&b.addComponent<Probe>());
-  EXPECT_EQ(onA.get(), a.getBehaviour<Probe>());
-  world.destroy(*a.getBehaviour<Probe>());
+  eng::Handle<HandleProbe> onA(&a.addComponent<HandleProbe>());
+  eng::Handle<HandleProbe> onB(&b.addComponent<HandleProbe>());
+  EXPECT_EQ(onA.get(), a.getBehaviour<HandleProbe>());
+  world.destroy(*a.getBehaviour<HandleProbe>());
   world.destroy(b);
   world.frame();
   EXPECT_FALSE(onA);
   EXPECT_FALSE(onB);
-  EXPECT_FALSE(eng::Handle<Probe>(nullptr));
+  EXPECT_FALSE(eng::Handle<HandleProbe>(nullptr));
 }
 
 }  // namespace

@@ -40,9 +40,12 @@ class Waiter : public eng::Behaviour {
     resumedOn = static_cast<int>(time().frameCount());
     ++steps;
   }
+  // Counts its steps outside the behaviour, which may be gone before the test reads them.
+  static inline int foreverSteps = 0;
   eng::Routine forever() {
     for (;;) {
       ++steps;
+      ++foreverSteps;
       co_await eng::WaitFrame{};
     }
   }
@@ -118,15 +121,17 @@ TEST(RoutineOwnership, EndsWithItsObjectAndWithStopAllButNotWhenDisabled) {
     auto& parent = t.world->createObject("parent");
     auto& o = t.world->createObject("o", &parent);
     auto& w = o.addComponent<Waiter>();
+    Waiter::foreverSteps = 0;
     w.startRoutine(w.forever());
     t.frames(2);
-    const int before = w.steps;
+    const int before = Waiter::foreverSteps;
     c.act(o, w);
     t.frames(3);
+    // A destroy takes effect at the end of its frame, so one more step may run.
     if (c.keepsRunning)
-      EXPECT_EQ(w.steps, before + 3) << c.what;
+      EXPECT_EQ(Waiter::foreverSteps, before + 3) << c.what;
     else
-      EXPECT_LE(w.steps, before + 1) << c.what;  // a destroy takes effect at the end of its frame
+      EXPECT_LE(Waiter::foreverSteps, before + 1) << c.what;
   }
 }
 

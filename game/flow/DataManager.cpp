@@ -1,0 +1,83 @@
+#include "game/flow/DataManager.hpp"
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "game/flow/GameData.hpp"
+#include "game/flow/LocalizationGame.hpp"
+
+#include <filesystem>
+
+eng::ObjectRef DataManager::_instantiate;
+
+void DataManager::describe(eng::TypeBuilder<DataManager>& t) {
+  t.method("AsignarMundo", &DataManager::AsignarMundo)
+      .method("SumarIntentos", &DataManager::SumarIntentos)
+      .method("ReiniciarIntentos", &DataManager::ReiniciarIntentos)
+      .method("AsignarMuerto", &DataManager::AsignarMuerto)
+      .method("AsignarRateMostrado", &DataManager::AsignarRateMostrado)
+      .method("GuardarDatos", &DataManager::GuardarDatos)
+      .method("EliminarArchivoGuardado", &DataManager::EliminarArchivoGuardado);
+}
+ENGINE_REGISTER_TYPE(DataManager);
+
+void DataManager::onCreate() {
+  if (!_instantiate) {
+    _instantiate = &object();
+    object().keepAcrossLoads();
+  } else {
+    world().destroy(object());
+  }
+  LocalizationGame::setLanguaje(world());
+  CargarDatos();
+}
+
+std::string DataManager::savePath() const { return world().dataDir() + "/save.dat"; }
+
+void DataManager::AsignarMundo(int valor) {
+  if (valor == mundo) return;
+  mundo = valor;
+  GuardarDatos();
+}
+
+void DataManager::AsignarRateMostrado(bool valor) {
+  if (valor == rateMostrado) return;
+  rateMostrado = valor;
+  GuardarDatos();
+}
+
+void DataManager::CargarDatos() {
+  const std::string path = savePath();
+  if (!eng::files::exists(path)) {
+    eng::logInfo("File not found");
+    GuardarDatos();
+    return;
+  }
+  const auto bytes = eng::files::readAll(path);
+  std::string error = "cannot open the file";
+  const auto data = bytes ? GameData::deserialize(*bytes, error) : std::nullopt;
+  if (!data) {
+    eng::logError(path, ": ", error, "; playing from world ", mundo,
+                  " (the unreadable file is kept as save.dat.bad at the next save)");
+    keepBadFile = true;
+    return;
+  }
+  mundo = data->_world;
+  rateMostrado = data->_rateMostrado;
+}
+
+void DataManager::GuardarDatos() {
+  const std::string path = savePath();
+  if (keepBadFile) {
+    eng::files::setAside(path, ".bad");
+    keepBadFile = false;
+  }
+  if (!eng::files::writeAtomically(path, GameData(mundo, rateMostrado).serialize()))
+    eng::logError(path, ": the saved world was not updated; the game goes on");
+}
+
+void DataManager::EliminarArchivoGuardado() {
+  std::error_code ec;
+  std::filesystem::remove(savePath(), ec);
+  if (ec) eng::logError(savePath(), ": cannot delete: ", ec.message());
+}

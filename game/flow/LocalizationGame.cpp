@@ -1,0 +1,145 @@
+#include "game/flow/LocalizationGame.hpp"
+
+#include "engine/core/data_folder.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <map>
+
+int LocalizationGame::idioma = 0;
+std::string LocalizationGame::tutorialMoverse;
+std::string LocalizationGame::tutorialDash;
+std::string LocalizationGame::tutorialInterruptor;
+std::string LocalizationGame::tutorialInterruptorColor;
+std::string LocalizationGame::textoTocaParaEmpezar;
+std::string LocalizationGame::textoLevelComplete1;
+std::string LocalizationGame::textoRenaudar;
+std::string LocalizationGame::textoPausado;
+std::string LocalizationGame::textoOpcionesDeveloper;
+std::string LocalizationGame::textoOpcionesThanks;
+std::string LocalizationGame::textoCreditos1;
+std::string LocalizationGame::textoCreditos1_2;
+std::string LocalizationGame::textoCreditosMusica;
+std::string LocalizationGame::texto1Rate;
+std::string LocalizationGame::texto2Rate;
+std::string LocalizationGame::palabraRate;
+std::string LocalizationGame::textoMuchasGracias;
+std::string LocalizationGame::mensajeOk;
+std::string LocalizationGame::mensajeFinal1;
+std::string LocalizationGame::mensajeFinal2;
+
+namespace {
+
+struct Slot {
+  const char* name;
+  std::string* field;
+};
+
+const std::array<Slot, 20>& slots() {
+  using L = LocalizationGame;
+  static const std::array<Slot, 20> s{{
+      {"tutorialMoverse", &L::tutorialMoverse},
+      {"tutorialDash", &L::tutorialDash},
+      {"tutorialInterruptor", &L::tutorialInterruptor},
+      {"tutorialInterruptorColor", &L::tutorialInterruptorColor},
+      {"textoTocaParaEmpezar", &L::textoTocaParaEmpezar},
+      {"textoLevelComplete1", &L::textoLevelComplete1},
+      {"textoRenaudar", &L::textoRenaudar},
+      {"textoPausado", &L::textoPausado},
+      {"textoOpcionesDeveloper", &L::textoOpcionesDeveloper},
+      {"textoOpcionesThanks", &L::textoOpcionesThanks},
+      {"textoCreditos1", &L::textoCreditos1},
+      {"textoCreditos1_2", &L::textoCreditos1_2},
+      {"textoCreditosMusica", &L::textoCreditosMusica},
+      {"texto1Rate", &L::texto1Rate},
+      {"texto2Rate", &L::texto2Rate},
+      {"palabraRate", &L::palabraRate},
+      {"textoMuchasGracias", &L::textoMuchasGracias},
+      {"mensajeOk", &L::mensajeOk},
+      {"mensajeFinal1", &L::mensajeFinal1},
+      {"mensajeFinal2", &L::mensajeFinal2},
+  }};
+  return s;
+}
+
+constexpr std::size_t kEnglish = 0, kSpanish = 1;
+
+struct Table {
+  std::string loadedFrom;  // content folder of the current table
+  std::map<std::string, std::array<std::string, 2>> texts;
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+void apply(std::size_t language) {
+  for (const Slot& s : slots()) {
+    auto it = table().texts.find(s.name);
+    if (it != table().texts.end()) *s.field = it->second[language];
+  }
+}
+
+// The texts of the content folder the game was built with, in English, before main() runs.
+const bool kEnglishAtStart = [] {
+  LocalizationGame::loadTable(eng::defaultContentFolder());
+  apply(kEnglish);
+  return true;
+}();
+
+}  // namespace
+
+bool LocalizationGame::loadTable(const std::string& contentDir) {
+  const std::string path = contentDir + "/texts.json";
+  const auto bytes = eng::files::readAll(path);
+  if (!bytes) {
+    eng::logError(path, ": cannot read the interface texts; the current texts stay");
+    return false;
+  }
+  const auto doc = nlohmann::json::parse(*bytes, nullptr, false);
+  auto fail = [&](const std::string& what) {
+    eng::logError(path, ": ", what, "; the current texts stay");
+    return false;
+  };
+  if (doc.is_discarded() || !doc.is_object()) return fail("expected a JSON object at the top");
+  if (doc.value("format", "") != "starwisp-texts")
+    return fail("field \"format\": expected \"starwisp-texts\"");
+  if (!doc.contains("version") || doc["version"] != 1)
+    return fail("field \"version\": this game reads version 1");
+  const auto texts = doc.find("texts");
+  if (texts == doc.end() || !texts->is_object()) return fail("field \"texts\": expected an object");
+
+  Table fresh;
+  fresh.loadedFrom = contentDir;
+  for (const auto& [name, value] : texts->items()) {
+    bool known = false;
+    for (const Slot& s : slots()) known = known || name == s.name;
+    if (!known) return fail("text \"" + name + "\": no such text in the game");
+    if (!value.is_array() || value.size() != 2 || !value[0].is_string() || !value[1].is_string())
+      return fail("text \"" + name + "\": expected [\"English\", \"Spanish\"]");
+    fresh.texts[name] = {value[0].get<std::string>(), value[1].get<std::string>()};
+  }
+  for (const Slot& s : slots())
+    if (!fresh.texts.contains(s.name)) return fail(std::string("text \"") + s.name + "\" is missing");
+  table() = std::move(fresh);
+  return true;
+}
+
+void LocalizationGame::setLanguaje(eng::World& world) {
+  (void)kEnglishAtStart;
+  const std::string& dir = world.contentDir();
+  if (dir != table().loadedFrom && eng::files::exists(dir + "/texts.json")) loadTable(dir);
+  idioma = world.preferences().getInt("idioma");
+  if (idioma == 1)
+    setSpanish();
+  else if (idioma == 0)
+    setEnglish();
+}
+
+void LocalizationGame::setEnglish() { apply(kEnglish); }
+void LocalizationGame::setSpanish() { apply(kSpanish); }

@@ -1,0 +1,51 @@
+#pragma once
+// The interface texts in English and Spanish: one global set of text fields that interface
+// elements read when they set their own texts, before their first frame.
+//
+// The table lives in content/texts.json ({"texts": {"field": ["English", "Spanish"], ...}}). At
+// program start the fields hold the English texts of the content folder the game was built with;
+// setLanguaje() applies the "idioma" preference (0 English, 1 Spanish) and is called whenever a
+// DataManager is created, so a language change shows from the next scene load on.
+
+#include <string>
+
+namespace eng {
+class World;
+}
+
+class LocalizationGame {
+ public:
+  static int idioma;
+
+  static std::string tutorialMoverse;
+  static std::string tutorialDash;
+  static std::string tutorialInterruptor;
+  static std::string tutorialInterruptorColor;
+  static std::string textoTocaParaEmpezar;
+  static std::string textoLevelComplete1;
+  static std::string textoRenaudar;
+  static std::string textoPausado;
+  static std::string textoOpcionesDeveloper;
+  static std::string textoOpcionesThanks;
+  static std::string textoCreditos1;
+  static std::string textoCreditos1_2;
+  static std::string textoCreditosMusica;
+  static std::string texto1Rate;
+  static std::string texto2Rate;
+  static std::string palabraRate;
+  static std::string textoMuchasGracias;
+  static std::string mensajeOk;
+  static std::string mensajeFinal1;
+  static std::string mensajeFinal2;
+
+  // Reads "idioma" from the world's preferences into `idioma`; 1 applies Spanish, 0 English, any
+  // other value changes no text. Uses the texts of the world's content folder when it has them.
+  static void setLanguaje(eng::World& world);
+  static void setEnglish();
+  static void setSpanish();
+  static int DevuelveLenguaje() { return idioma; }
+
+  // Replaces the table with CONTENT_DIR/texts.json. On an error (logged, naming the file and the
+  // entry) the current table and texts stay as they are and the result is false.
+  static bool loadTable(const std::string& contentDir);
+};

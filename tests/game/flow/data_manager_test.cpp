@@ -1,0 +1,107 @@
+#include "engine/core/files.hpp"
+#include "game/flow/DataManager.hpp"
+#include "game/flow/GameData.hpp"
+#include "game/flow/LocalizationGame.hpp"
+#include "game/flow/flow_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using flowtest::FlowTest;
+
+class DataManagerTest : public FlowTest {
+ protected:
+  std::string savePath() const { return dataDir + "/save.dat"; }
+  DataManager& addDataManager() {
+    eng::Object& o = make("DataManager");
+    DataManager& d = o.addComponent<DataManager>();
+    commit();
+    return d;
+  }
+  std::string saved() const { return eng::files::readAll(savePath()).value_or("<no file>"); }
+};
+
+TEST_F(DataManagerTest, FirstRunCreatesTheFileWithWorldOne) {
+  DataManager& d = addDataManager();
+  EXPECT_TRUE(log.said("File not found"));
+  EXPECT_EQ(saved(), GameData(1, false).serialize());
+  EXPECT_EQ(d.DevuelveMundo(), 1);
+  EXPECT_FALSE(d.DevuelveRateMostrado());
+}
+
+TEST_F(DataManagerTest, SavedValuesSurviveARestartOfTheProgram) {
+  addDataManager().AsignarMundo(4);
+  addDataManager();  // a copy in the same run is dropped; the kept one holds the values
+  resetWorld();
+  DataManager& again = addDataManager();
+  EXPECT_EQ(again.DevuelveMundo(), 4);
+  again.AsignarRateMostrado(true);
+  EXPECT_EQ(saved(), GameData(4, true).serialize());
+}
+
+TEST_F(DataManagerTest, WritesOnlyWhenASavedValueChanges) {
+  DataManager& d = addDataManager();
+  d.AsignarMundo(5);
+  EXPECT_EQ(saved(), GameData(5, false).serialize());
+  std::filesystem::remove(savePath());
+  d.AsignarMundo(5);
+  d.AsignarRateMostrado(false);
+  d.SumarIntentos(1);
+  d.AsignarMuerto(true);
+  EXPECT_FALSE(eng::files::exists(savePath())) << "nothing saved changed, nothing should be written";
+  d.AsignarMundo(6);
+  EXPECT_EQ(saved(), GameData(6, false).serialize());
+}
+
+TEST_F(DataManagerTest, AnUnreadableFileKeepsTheDefaultsAndIsSetAsideAtTheNextSave) {
+  const std::string damaged = GameData(3, true).serialize().substr(0, 30);
+  ASSERT_TRUE(eng::files::writeAtomically(savePath(), damaged));
+  DataManager& d = addDataManager();
+  EXPECT_EQ(d.DevuelveMundo(), 1);
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("save.dat"), std::string::npos) << log.errors[0];
+  EXPECT_EQ(saved(), damaged) << "loading alone must not touch the file";
+
+  d.AsignarMundo(2);
+  EXPECT_EQ(saved(), GameData(2, false).serialize());
+  EXPECT_EQ(eng::files::readAll(savePath() + ".bad").value_or(""), damaged);
+  d.AsignarMundo(3);
+  EXPECT_EQ(eng::files::readAll(savePath() + ".bad").value_or(""), damaged) << "set aside once only";
+}
+
+TEST_F(DataManagerTest, AWriteErrorIsLoggedAndTheGameGoesOn) {
+  std::filesystem::create_directories(savePath());  // a folder where the file should be
+  DataManager& d = addDataManager();
+  d.AsignarMundo(2);
+  EXPECT_EQ(d.DevuelveMundo(), 2);
+  EXPECT_FALSE(log.errors.empty());
+  frames(2);
+}
+
+TEST_F(DataManagerTest, OneInstanceSurvivesSceneLoadsAndCopiesRemoveThemselves) {
+  DataManager& kept = addDataManager();
+  kept.SumarIntentos(2);
+  addDataManager();
+  EXPECT_EQ(world().findByType<DataManager>(), &kept);
+  frames(1);
+  EXPECT_EQ(world().findAllByType<DataManager>().size(), 1u);
+  ASSERT_TRUE(world().loadSceneNow("Destino"));
+  ASSERT_EQ(world().findByType<DataManager>(), &kept);
+  EXPECT_EQ(kept.DevuelveIntentos(), 3);
+}
+
+TEST_F(DataManagerTest, EveryCopyAppliesTheLanguageBeforeTheSceneTextsAreSet) {
+  addDataManager();
+  EXPECT_EQ(LocalizationGame::textoPausado, "PAUSED");
+  world().preferences().setInt("idioma", 1);
+  addDataManager();  // the copy a newly loaded scene brings
+  EXPECT_EQ(LocalizationGame::textoPausado, "PAUSADO");
+  world().preferences().setInt("idioma", 0);
+  addDataManager();
+  EXPECT_EQ(LocalizationGame::textoPausado, "PAUSED");
+}
+
+}  // namespace

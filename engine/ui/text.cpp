@@ -1,0 +1,143 @@
+#include "engine/ui/text.hpp"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+struct NamedColor {
+  std::string_view name;
+  Color color;
+};
+
+constexpr std::array kNamedColors{
+    NamedColor{"aqua", Color::rgba8(0, 255, 255)},     NamedColor{"black", Color::rgba8(0, 0, 0)},
+    NamedColor{"blue", Color::rgba8(0, 0, 255)},       NamedColor{"brown", Color::rgba8(165, 42, 42)},
+    NamedColor{"cyan", Color::rgba8(0, 255, 255)},     NamedColor{"darkblue", Color::rgba8(0, 0, 160)},
+    NamedColor{"fuchsia", Color::rgba8(255, 0, 255)},  NamedColor{"green", Color::rgba8(0, 128, 0)},
+    NamedColor{"grey", Color::rgba8(128, 128, 128)},   NamedColor{"lightblue", Color::rgba8(173, 216, 230)},
+    NamedColor{"lime", Color::rgba8(0, 255, 0)},       NamedColor{"magenta", Color::rgba8(255, 0, 255)},
+    NamedColor{"maroon", Color::rgba8(128, 0, 0)},     NamedColor{"navy", Color::rgba8(0, 0, 128)},
+    NamedColor{"olive", Color::rgba8(128, 128, 0)},    NamedColor{"orange", Color::rgba8(255, 165, 0)},
+    NamedColor{"purple", Color::rgba8(128, 0, 128)},   NamedColor{"red", Color::rgba8(255, 0, 0)},
+    NamedColor{"silver", Color::rgba8(192, 192, 192)}, NamedColor{"teal", Color::rgba8(0, 128, 128)},
+    NamedColor{"white", Color::rgba8(255, 255, 255)},  NamedColor{"yellow", Color::rgba8(255, 255, 0)},
+};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+constexpr std::string_view kOpen = "<color=";
+constexpr std::string_view kClose = "</color>";
+
+void append(std::vector<TextRun>& runs, std::string_view text, Color color) {
+  if (text.empty()) return;
+  if (!runs.empty() && runs.back().color == color)
+    runs.back().text.append(text);
+  else
+    runs.push_back({std::string(text), color});
+}
+
+}  // namespace
+
+void Text::describe(TypeBuilder<Text>& t) {
+  t.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .choice("hAlign", &Text::hAlign, {"Left", "Center", "Right"})
+      .choice("vAlign", &Text::vAlign, {"Top", "Middle", "Bottom"})
+      .field("raycastTarget", &Text::raycastTarget);
+}
+ENGINE_REGISTER_TYPE(Text);
+
+bool Text::parseColor(std::string_view value, Color& out) {
+  if (!value.empty() && value[0] == '#') {
+    if (value.size() != 7 && value.size() != 9) return false;
+    int bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
+      const int hi = hexDigit(value[i + 1]), lo = hexDigit(value[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      bytes[i / 2] = hi * 16 + lo;
+    }
+    out = Color::rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return true;
+  }
+  for (const auto& named : kNamedColors)
+    if (equalsIgnoreCase(named.name, value)) {
+      out = named.color;
+      return true;
+    }
+  return false;
+}
+
+std::vector<TextRun> Text::parseMarkup(std::string_view marked, Color base) {
+  std::vector<TextRun> runs;
+  std::vector<Color> stack{base};
+  std::size_t literalFrom = 0;  // start of the text not yet appended
+  std::size_t i = 0;
+  while (i < marked.size()) {
+    if (marked[i] != '<') {
+      ++i;
+      continue;
+    }
+    const std::string_view rest = marked.substr(i);
+    std::size_t tagLength = 0;
+    bool opens = false;
+    Color tagColor;
+    if (rest.size() >= kClose.size() && equalsIgnoreCase(rest.substr(0, kClose.size()), kClose)) {
+      if (stack.size() > 1) tagLength = kClose.size();
+    } else if (rest.size() > kOpen.size() && equalsIgnoreCase(rest.substr(0, kOpen.size()), kOpen)) {
+      const std::size_t end = rest.find('>');
+      if (end != std::string_view::npos) {
+        std::string_view value = rest.substr(kOpen.size(), end - kOpen.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+          value = value.substr(1, value.size() - 2);
+        if (parseColor(value, tagColor)) {
+          tagLength = end + 1;
+          opens = true;
+        }
+      }
+    }
+    if (tagLength == 0) {
+      ++i;  // not a tag: shown as written
+      continue;
+    }
+    append(runs, marked.substr(literalFrom, i - literalFrom), stack.back());
+    if (opens)
+      stack.push_back(tagColor);
+    else
+      stack.pop_back();
+    i += tagLength;
+    literalFrom = i;
+  }
+  append(runs, marked.substr(literalFrom), stack.back());
+  return runs;
+}
+
+const std::vector<TextRun>& Text::runs() const {
+  const Color opaque = color.withAlpha(1);
+  if (revision_ == 0 || parsedText_ != text || parsedColor_ != opaque) {
+    runs_ = parseMarkup(text, opaque);
+    parsedText_ = text;
+    parsedColor_ = opaque;
+    ++revision_;
+  }
+  return runs_;
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#include "engine/ui/pointer_events.hpp"
+
+#include "tests/engine/ui/ui_world.hpp"
+
+#include "engine/content/scene_file.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void checkContracts(const eng::Object& o, eng::ContractReport& report) {
+  for (const auto& c : o.components())
+    if (c->type().contract) c->type().contract(*c, report);
+  for (const eng::Object* child : o.children()) checkContracts(*child, report);
+}
+
+std::vector<std::string> contractProblems(uitest::UiWorld& w, const std::string& scene) {
+  eng::SceneFile file(w.world);
+  std::string error;
+  const auto built = file.buildScene(scene, error);
+  EXPECT_EQ(error, "");
+  eng::ContractReport report;
+  for (const eng::Object* root : built.roots) checkContracts(*root, report);
+  return report.problems();
+}
+
+TEST(PointerEventsBinding, SceneCheckNamesAMethodThatNothingOffers) {
+  uitest::UiWorld w;
+  EXPECT_TRUE(contractProblems(w, "UiButtons").empty());
+  const auto problems = contractProblems(w, "UiBadBinding");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(
+      problems[0],
+      "/Ui/Typo: component PointerEvents, field \"onPointerDown\": no behaviour on this object has a method "
+      "\"Dwon\" without parameters (methods here: Down, Up, Click, Hide)");
+}
+
+TEST(PointerEventsBinding, RunningWithABadNameLogsAndGoesOn) {
+  uitest::UiWorld w;
+  w.load("UiBadBinding");
+  std::vector<std::string> errors;
+  const auto previous = eng::Log::setSink([&](eng::LogLevel level, std::string_view line) {
+    if (level == eng::LogLevel::Error) errors.emplace_back(line);
+  });
+  w.press({540, 960});
+  w.release({540, 960});
+  eng::Log::setSink(previous);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(
+      errors[0].find("/Ui/Typo, component PointerEvents: no behaviour on this object has a method \"Dwon\""),
+      std::string::npos)
+      << errors[0];
+  EXPECT_EQ(w.ui().pressedObject(), nullptr);  // the release still went out
+}
+
+}  // namespace

@@ -15,14 +15,17 @@ class Image : public Component {
   static void describe(TypeBuilder<Image>& t);
 
   Color color;
-  int shape = static_cast<int>(ShapeKind::Box);  // a ShapeKind, by name in content
-  float cornerRadius = 16;                       // RoundedBox, in reference pixels
-  int points = 5;                                // Star points, Polygon sides
-  float innerRatio = 0.5f;                       // Star and Ring inner radius over the outer
+  // Content sets `kind`, `cornerRadius` (reference pixels), `points` and `innerRatio`; the size is
+  // always the rectangle's.
+  ShapeDesc shape{.kind = ShapeKind::Box, .size = {1, 1}, .cornerRadius = 16};
   bool raycastTarget = true;
 
   // The shape filling a rectangle of this size (reference pixels), centred on its origin.
-  ShapeDesc shapeFor(Vec2 size) const;
+  ShapeDesc shapeFor(Vec2 size) const {
+    ShapeDesc d = shape;
+    d.size = size;
+    return d;
+  }
 };
 
 }  // namespace eng

@@ -58,6 +58,7 @@ void append(std::vector<TextRun>& runs, std::string_view text, Color color) {
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
+      .check([](const Text& t) { return t.fontSize > 0 ? std::string() : "expected a size above 0"; })
       .field("color", &Text::color)
       .choice("hAlign", &Text::hAlign, {"Left", "Center", "Right"})
       .choice("vAlign", &Text::vAlign, {"Top", "Middle", "Bottom"})

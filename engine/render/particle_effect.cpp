@@ -1,10 +1,10 @@
 #include "engine/render/particle_effect.hpp"
 
-#include <algorithm>
-
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_system.hpp"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -36,9 +36,8 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
       .field("points", &ParticleEffect::shape, &ShapeDesc::points)
       .field("innerRatio", &ParticleEffect::shape, &ShapeDesc::innerRatio)
       .field("sortingLayer", &ParticleEffect::sortingLayer)
-      .check([](const ParticleEffect& p) {
-        return p.world().system<RenderSystem>().checkLayer(p.sortingLayer);
-      })
+      .check(
+          [](const ParticleEffect& p) { return p.world().system<RenderSystem>().checkLayer(p.sortingLayer); })
       .field("order", &ParticleEffect::order)
       .field("playOnEnable", &ParticleEffect::playOnEnable)
       .method("play", &ParticleEffect::play)
@@ -86,7 +85,8 @@ void ParticleEffect::appendShapes(const Affine2& worldToPixels, DrawList& out) c
     const float t = std::clamp(p.age / lifetime, 0.0f, 1.0f);
     const float s = size + (endSize - size) * t;
     if (s <= 0) continue;
-    DrawShape d{shape, worldToPixels * Affine2::trs(p.position, 0, {s, s}), Color::lerp(startColor, endColor, t)};
+    DrawShape d{shape, worldToPixels * Affine2::trs(p.position, 0, {s, s}),
+                Color::lerp(startColor, endColor, t)};
     d.shape.size = {1, 1};
     out.add(std::move(d));
   }

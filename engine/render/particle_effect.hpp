@@ -5,14 +5,14 @@
 // or grow from `size` to `endSize` and fade from `startColor` to `endColor`, and stay where they
 // were emitted when the object moves on. Drawn like sprites, on `sortingLayer` at `order`.
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 #include "engine/render/render_system.hpp"
 
-#include <algorithm>
-
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/sprite.hpp"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -32,8 +32,8 @@ int RenderSystem::layerIndex(const std::string& name) {
   const int i = l ? l->indexOf(name) : -1;
   if (i >= 0) return i;
   if (l && reported_.insert(name).second)
-    logError("sorting layer \"", name, "\" does not exist; drawn on the first layer (the layers are ", l->list(),
-             ")");
+    logError("sorting layer \"", name, "\" does not exist; drawn on the first layer (the layers are ",
+             l->list(), ")");
   return 0;
 }
 
@@ -58,7 +58,8 @@ void RenderSystem::collect(DrawList& list, int screenWidth, int screenHeight) {
   if (!camera || screenWidth <= 0 || screenHeight <= 0) return;
 
   const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
-  list.add(DrawShape{{.kind = ShapeKind::Box, .size = {w + 4, h + 4}}, Affine2::trs({w / 2, h / 2}, 0, {1, 1}),
+  list.add(DrawShape{{.kind = ShapeKind::Box, .size = {w + 4, h + 4}},
+                     Affine2::trs({w / 2, h / 2}, 0, {1, 1}),
                      camera->background});
 
   entries_.clear();

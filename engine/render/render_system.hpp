@@ -6,13 +6,13 @@
 // The sorting layers are read once, from the world's content folder, on first use; a broken file
 // or an unknown layer name stops the scene load with a message (see checkLayer).
 
-#include <optional>
-#include <string>
-#include <unordered_set>
-
 #include "engine/core/system.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/sorting_layers.hpp"
+
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace eng {
 

@@ -42,7 +42,9 @@ void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<V
       }
       break;
     }
-    case ShapeKind::Box: out = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}; break;
+    case ShapeKind::Box:
+      out = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+      break;
     case ShapeKind::RoundedBox: {
       const float r = std::clamp(shape.cornerRadius, 0.0f, std::min(hx, hy));
       if (r <= 0) {
@@ -50,7 +52,8 @@ void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<V
         break;
       }
       const float cornerPixels = pixelRadius * r / std::max(hx, hy);
-      const int m = std::clamp(static_cast<int>(std::ceil(kTwoPi / 4 * cornerPixels / kSegmentPixels)), 2, 64);
+      const int m =
+          std::clamp(static_cast<int>(std::ceil(kTwoPi / 4 * cornerPixels / kSegmentPixels)), 2, 64);
       const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
       for (int c = 0; c < 4; ++c) {
         const float start = kTwoPi / 4 * static_cast<float>(c - 1);  // -90, 0, 90, 180 degrees
@@ -167,10 +170,10 @@ void ShapeMesh::addBand(const std::vector<Vec2>& outer, const std::vector<Vec2>&
   const int n = static_cast<int>(outer.size());
   const int first = static_cast<int>(vertices_.size());
   for (int i = 0; i < n; ++i) {
-    vertex(outset_[i], clear);  // 0: outside the ring
-    vertex(inset_[i], color);   // 1: outer edge, inside
+    vertex(outset_[i], clear);   // 0: outside the ring
+    vertex(inset_[i], color);    // 1: outer edge, inside
     vertex(outset2_[i], color);  // 2: inner edge, inside
-    vertex(inset2_[i], clear);  // 3: in the hole
+    vertex(inset2_[i], clear);   // 3: in the hole
   }
   for (int i = 0; i < n; ++i) {
     const int a = first + 4 * i, b = first + 4 * ((i + 1) % n);

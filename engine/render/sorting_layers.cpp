@@ -1,10 +1,10 @@
 #include "engine/render/sorting_layers.hpp"
 
-#include <algorithm>
+#include "engine/core/files.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/files.hpp"
+#include <algorithm>
 
 namespace eng {
 

@@ -20,7 +20,8 @@ class SortingLayers {
   // problem.
   static std::optional<SortingLayers> load(const std::string& path, std::string& error);
   // Checks a layers file's text (`path` is only used in messages).
-  static std::optional<SortingLayers> parse(const std::string& text, const std::string& path, std::string& error);
+  static std::optional<SortingLayers> parse(const std::string& text, const std::string& path,
+                                            std::string& error);
 
   // Position of a layer, back to front; -1 when there is no such layer.
   int indexOf(std::string_view name) const;

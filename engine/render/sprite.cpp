@@ -6,11 +6,13 @@
 namespace eng {
 
 void Sprite::describe(TypeBuilder<Sprite>& t) {
-  t.choice("kind", &Sprite::shape, &ShapeDesc::kind, {"Circle", "Box", "RoundedBox", "Star", "Polygon", "Ring"})
+  t.choice("kind", &Sprite::shape, &ShapeDesc::kind,
+           {"Circle", "Box", "RoundedBox", "Star", "Polygon", "Ring"})
       .field("size", &Sprite::shape, &ShapeDesc::size)
       .field("cornerRadius", &Sprite::shape, &ShapeDesc::cornerRadius)
       .field("points", &Sprite::shape, &ShapeDesc::points)
-      .check([](const Sprite& s) { return s.shape.points >= 3 ? "" : std::string("expected 3 or more points"); })
+      .check(
+          [](const Sprite& s) { return s.shape.points >= 3 ? "" : std::string("expected 3 or more points"); })
       .field("innerRatio", &Sprite::shape, &ShapeDesc::innerRatio)
       .check([](const Sprite& s) {
         const float r = s.shape.innerRatio;

@@ -7,12 +7,12 @@
 // A sprite is a value: assigning one sprite to another copies its look (shape, colour, layer,
 // order) and nothing else, which is how a copy is left behind on another object.
 
-#include <string>
-
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
+
+#include <string>
 
 namespace eng {
 

@@ -1,0 +1,77 @@
+#include "engine/physics/body.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/physics_world.hpp"
+
+#include <cmath>
+
+namespace eng {
+
+void Body::describe(TypeBuilder<Body>& t) {
+  t.choice("bodyType", &Body::bodyType, {"Dynamic", "Kinematic"})
+      .field("mass", &Body::mass)
+      .field("linearDrag", &Body::linearDrag)
+      .field("angularDrag", &Body::angularDrag)
+      .field("gravityScale", &Body::gravityScale)
+      .field("fixedRotation", &Body::fixedRotation);
+}
+ENGINE_REGISTER_TYPE(Body);
+
+namespace {
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+void Body::onEnable() { world().system<PhysicsWorld>().addBody(*this); }
+
+void Body::onDisable() {
+  if (auto* physics = world().findSystem<PhysicsWorld>()) physics->removeBody(*this);
+}
+
+void Body::setBodyType(BodyType t) {
+  bodyType = static_cast<int>(t);
+  if (inSimulation()) world().findSystem<PhysicsWorld>()->applyBodyType(*this);
+}
+
+Vec2 Body::velocity() const {
+  return inSimulation() ? world().findSystem<PhysicsWorld>()->velocity(*this) : keptVelocity_;
+}
+
+void Body::setVelocity(Vec2 v) {
+  if (!finite(v)) {
+    logError(object().path(), ", Body: velocity (", v.x, ", ", v.y,
+             ") is not finite; the velocity stays as it was");
+    return;
+  }
+  if (inSimulation())
+    world().findSystem<PhysicsWorld>()->setVelocity(*this, v);
+  else
+    keptVelocity_ = v;
+}
+
+float Body::angularVelocity() const {
+  return inSimulation() ? world().findSystem<PhysicsWorld>()->angularVelocity(*this) : keptAngularVelocity_;
+}
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+  if (!std::isfinite(degreesPerSecond)) {
+    logError(object().path(), ", Body: angular velocity ", degreesPerSecond,
+             " is not finite; the angular velocity stays as it was");
+    return;
+  }
+  if (inSimulation())
+    world().findSystem<PhysicsWorld>()->setAngularVelocity(*this, degreesPerSecond);
+  else
+    keptAngularVelocity_ = degreesPerSecond;
+}
+
+void Body::addForce(Vec2 force) {
+  if (!finite(force)) {
+    logError(object().path(), ", Body: force (", force.x, ", ", force.y, ") is not finite; it is ignored");
+    return;
+  }
+  if (inSimulation()) world().findSystem<PhysicsWorld>()->addForce(*this, force);
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+// A simulated body on an object: dynamic (moved by forces and contacts) or kinematic (moved only by
+// its velocity or by setting its object's transform; it pushes dynamic bodies and is not pushed).
+// Colliders on the object and on its descendants attach to the nearest body above them.
+//
+// The fields are read again before every physics step, so a direct write takes effect then; the
+// methods act at once. After each step the body writes its simulated pose to its object. When a
+// script sets the object's transform (or an ancestor's), the body follows before the next step: a
+// dynamic body jumps there keeping its velocity; a kinematic body travels there over the step, so
+// that it pushes what is in its way (jumps farther than a unit per step are taken at once).
+//
+// Forces follow Box2D: over a step of dt, v' = (v + (F / mass + g * gravityScale) * dt) / (1 + dt *
+// linearDrag), and a body never travels more than 2 units per step (100 units/s at the fixed step). Forces on
+// a kinematic body are ignored. Only one Body per object joins the simulation.
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/physics/physics_handle.hpp"
+
+namespace eng {
+
+enum class BodyType { Dynamic = 0, Kinematic = 1 };
+
+class Body : public Component {
+ public:
+  static void describe(TypeBuilder<Body>& t);
+
+  int bodyType = static_cast<int>(BodyType::Dynamic);  // a BodyType; content writes "Dynamic" or "Kinematic"
+  float mass = 1;                                      // above 0
+  float linearDrag = 0;                                // 0 or more
+  float angularDrag = 0.05f;                           // 0 or more
+  float gravityScale = 1;
+  bool fixedRotation = false;
+
+  BodyType type() const {
+    return bodyType == static_cast<int>(BodyType::Kinematic) ? BodyType::Kinematic : BodyType::Dynamic;
+  }
+  // Switches at once; contacts under way are kept (no new entry events for overlaps that go on).
+  void setBodyType(BodyType t);
+
+  // World units per second. Outside the simulation (object inactive, body disabled) the value is
+  // kept and applied when the body joins again.
+  Vec2 velocity() const;
+  void setVelocity(Vec2 v);
+  // Degrees per second, counter-clockwise.
+  float angularVelocity() const;
+  void setAngularVelocity(float degreesPerSecond);
+  // Adds a force (world units, at the centre of mass) for the next physics step only.
+  void addForce(Vec2 force);
+
+  bool inSimulation() const { return handle_.valid(); }
+  const PhysicsHandle& handle() const { return handle_; }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsHandle handle_;
+  Vec2 keptVelocity_{};
+  float keptAngularVelocity_ = 0;
+};
+
+}  // namespace eng

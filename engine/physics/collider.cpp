@@ -1,0 +1,23 @@
+#include "engine/physics/collider.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace eng {
+
+Body* Collider::attachedBody() const {
+  for (const Object* o = &object(); o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* b = dynamic_cast<Body*>(c.get()); b && b->inSimulation()) return b;
+  return nullptr;
+}
+
+void Collider::onEnable() { world().system<PhysicsWorld>().addCollider(*this); }
+
+void Collider::onDisable() {
+  if (auto* physics = world().findSystem<PhysicsWorld>()) physics->removeCollider(*this);
+}
+
+}  // namespace eng

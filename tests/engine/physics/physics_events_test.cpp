@@ -1,0 +1,227 @@
+// Which pairs report, where the events go, and what handlers may do.
+
+#include "physics_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace physicstest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+struct PairRow {
+  Kind aKind;
+  bool aTrigger;
+  Kind bKind;
+  bool bTrigger;
+  const char* expected;  // "trigger", "contact" or "" (nothing reported)
+};
+
+std::string describe(const PairRow& r) {
+  return std::string(kindName(r.aKind)) + (r.aTrigger ? " trigger" : " solid") + " x " + kindName(r.bKind) +
+         (r.bTrigger ? " trigger" : " solid");
+}
+
+const PairRow kPairs[] = {
+    {Kind::Dynamic, false, Kind::Static, false, "contact"},
+    {Kind::Dynamic, false, Kind::Static, true, "trigger"},
+    {Kind::Dynamic, true, Kind::Static, false, "trigger"},
+    {Kind::Dynamic, true, Kind::Static, true, "trigger"},
+    {Kind::Dynamic, false, Kind::Dynamic, false, "contact"},
+    {Kind::Dynamic, true, Kind::Dynamic, false, "trigger"},
+    {Kind::Dynamic, true, Kind::Dynamic, true, "trigger"},
+    {Kind::Dynamic, false, Kind::Kinematic, false, "contact"},
+    {Kind::Dynamic, false, Kind::Kinematic, true, "trigger"},
+    {Kind::Kinematic, false, Kind::Dynamic, true, "trigger"},
+    {Kind::Kinematic, false, Kind::Static, false, ""},
+    {Kind::Kinematic, true, Kind::Static, true, ""},
+    {Kind::Kinematic, false, Kind::Static, true, ""},
+    {Kind::Kinematic, true, Kind::Kinematic, false, ""},
+    {Kind::Static, false, Kind::Static, true, ""},
+};
+
+Events expectedFor(const PairRow& r, const char* other) {
+  if (!*r.expected) return {};
+  return {std::string(r.expected) + ":" + other};
+}
+
+// Both colliders overlap from the start.
+TEST(PhysicsPairs, OverlappingFromTheStart) {
+  for (const PairRow& row : kPairs) {
+    SCOPED_TRACE(describe(row));
+    PhysicsScene s;
+    eng::Object& a = s.circle("A", {0, 0}, row.aKind, row.aTrigger);
+    eng::Object& b = s.box("B", {0.4f, 0}, row.bKind, row.bTrigger);
+    s.frames(20);
+    EXPECT_EQ(PhysicsScene::probe(a).events, expectedFor(row, "B"));
+    EXPECT_EQ(PhysicsScene::probe(b).events, expectedFor(row, "A"));
+  }
+}
+
+// A moves into B: by velocity for bodies, by setting its position every step when static.
+TEST(PhysicsPairs, MovingIn) {
+  for (const PairRow& row : kPairs) {
+    SCOPED_TRACE(describe(row));
+    PhysicsScene s;
+    eng::Object& a = s.circle("A", {-2, 0}, row.aKind, row.aTrigger);
+    eng::Object& b = s.box("B", {0, 0}, row.bKind, row.bTrigger);
+    if (row.aKind != Kind::Static) PhysicsScene::body(a).setVelocity({2, 0});
+    for (int i = 0; i < 40; ++i) {
+      if (row.aKind == Kind::Static) a.setPosition(a.position() + eng::Vec3{0.04f, 0, 0});
+      s.world->frame();
+    }
+    EXPECT_EQ(PhysicsScene::probe(a).events, expectedFor(row, "B"));
+    EXPECT_EQ(PhysicsScene::probe(b).events, expectedFor(row, "A"));
+  }
+}
+
+TEST(PhysicsEvents, ReachTheColliderObjectAndItsBodyObjectWithTheOtherTag) {
+  PhysicsScene s;
+  eng::Object& player = s.world->createObject("Player");
+  player.addComponent<PhysicsProbe>();
+  player.addComponent<eng::Body>();
+  eng::Object& arm = s.world->createObject("Arm", &player);
+  arm.setLocalPosition({3, 0, 0});
+  arm.setTag("Player");
+  arm.addComponent<PhysicsProbe>();
+  arm.addComponent<eng::CircleCollider>().radius = 0.25f;
+  // The body turns a quarter before the first step: the arm then sits at (0, 3).
+  player.setRotation(90);
+  eng::Object& zone = s.box("Zone", {0, 3}, Kind::Static, true);
+  zone.setTag("Zone");
+  eng::Object& decoy = s.box("Decoy", {3, 0}, Kind::Static, true);
+  s.frames(3);
+  EXPECT_EQ(PhysicsScene::probe(arm).events, Events{"trigger:Zone"});
+  EXPECT_EQ(PhysicsScene::probe(arm).tags, Events{"Zone"});
+  EXPECT_EQ(PhysicsScene::probe(player).events, Events{"trigger:Zone"});
+  EXPECT_EQ(PhysicsScene::probe(zone).events, Events{"trigger:Arm"});
+  EXPECT_EQ(PhysicsScene::probe(zone).tags, Events{"Player"});
+  EXPECT_TRUE(PhysicsScene::probe(decoy).events.empty());
+  ASSERT_NE(PhysicsScene::probe(zone).events.size(), 0u);
+}
+
+// A collider that comes back while still overlapping reports its entry again; one that stays does not.
+TEST(PhysicsEvents, ReentryAfterComingBack) {
+  struct Row {
+    const char* name;
+    void (*takeOut)(eng::Object& zone);
+    void (*putBack)(eng::Object& zone);
+    Events expected;
+  };
+  const Row rows[] = {
+      {"collider disabled",
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->setEnabled(false); },
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->setEnabled(true); },
+       {"trigger:Zone", "trigger:Zone"}},
+      {"object deactivated",
+       [](eng::Object& z) { z.setActive(false); },
+       [](eng::Object& z) { z.setActive(true); },
+       {"trigger:Zone", "trigger:Zone"}},
+      {"turned solid and back",
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->isTrigger = false; },
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->isTrigger = true; },
+       {"trigger:Zone", "contact:Zone", "trigger:Zone"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PhysicsScene s;
+    eng::Object& ball = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
+    eng::Object& zone = s.box("Zone", {0, 0}, Kind::Static, true, {4, 4});
+    s.frames(3);
+    EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Zone"});
+    row.takeOut(zone);
+    s.frames(3);
+    row.putBack(zone);
+    s.frames(3);
+    EXPECT_EQ(PhysicsScene::probe(ball).events, row.expected);
+    EXPECT_EQ(s.physics().colliderCount(), 2);
+  }
+}
+
+TEST(PhysicsEvents, DeactivatingTakesCollidersAndBodiesOut) {
+  PhysicsScene s;
+  eng::Object& ball = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
+  eng::Object& child = s.world->createObject("Child", &ball);
+  child.addComponent<eng::BoxCollider>();
+  s.frames(1);
+  EXPECT_EQ(s.physics().bodyCount(), 1);
+  EXPECT_EQ(s.physics().colliderCount(), 2);
+  ball.setActive(false);
+  EXPECT_EQ(s.physics().bodyCount(), 0);
+  EXPECT_EQ(s.physics().colliderCount(), 0);
+  ball.setActive(true);
+  EXPECT_EQ(s.physics().bodyCount(), 1);
+  EXPECT_EQ(s.physics().colliderCount(), 2);
+}
+
+TEST(PhysicsEvents, SwitchingBodyTypeKeepsOverlapsThatGoOn) {
+  PhysicsScene s;
+  eng::Object& ball = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
+  eng::Object& shot = s.circle("Shot", {0.2f, 0}, Kind::Dynamic, true);
+  s.frames(2);
+  ASSERT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Shot"});
+  PhysicsScene::body(ball).setBodyType(eng::BodyType::Kinematic);
+  s.frames(3);
+  PhysicsScene::body(ball).setBodyType(eng::BodyType::Dynamic);
+  s.frames(3);
+  EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Shot"});
+  EXPECT_EQ(PhysicsScene::probe(shot).events, Events{"trigger:Ball"});
+}
+
+TEST(PhysicsEvents, HandlersMayDestroyTheOtherObject) {
+  PhysicsScene s;
+  eng::Object& remover = s.box("Remover", {0, 0}, Kind::Static, true, {2, 2});
+  PhysicsScene::probe(remover).destroyOther = true;
+  eng::Object& cloud = s.circle("Cloud", {-3, 0}, Kind::Dynamic, true);
+  PhysicsScene::body(cloud).setVelocity({5, 0});
+  eng::ObjectRef cloudRef = cloud.ref();
+  // Kept to read what the cloud heard after it is gone.
+  const std::shared_ptr<eng::Component> cloudProbe = PhysicsScene::probe(cloud).shared_from_this();
+  for (int i = 0; i < 40 && cloudRef; ++i) s.world->frame();
+  EXPECT_FALSE(cloudRef);
+  // The cloud kept working until the end of the frame, so it heard of the entry too.
+  EXPECT_EQ(static_cast<PhysicsProbe&>(*cloudProbe).events, Events{"trigger:Remover"});
+  EXPECT_EQ(PhysicsScene::probe(remover).events, Events{"trigger:Cloud"});
+  EXPECT_EQ(s.physics().colliderCount(), 1);
+  EXPECT_EQ(s.physics().bodyCount(), 0);
+  // A second cloud passing through is removed the same way.
+  eng::Object& second = s.circle("Cloud2", {-3, 0}, Kind::Dynamic, true);
+  PhysicsScene::body(second).setVelocity({5, 0});
+  s.frames(40);
+  EXPECT_EQ(PhysicsScene::probe(remover).events, (Events{"trigger:Cloud", "trigger:Cloud2"}));
+}
+
+TEST(PhysicsEvents, HandlerDisablingItsOwnColliderHearsNoMore) {
+  PhysicsScene s;
+  eng::Object& wall = s.box("Wall", {0, 0}, Kind::Static, true, {1, 4});
+  PhysicsScene::probe(wall).disableOwnCollider = true;
+  eng::Object& first = s.circle("First", {-2, 1}, Kind::Dynamic, false);
+  eng::Object& second = s.circle("Second", {-2, -1}, Kind::Dynamic, false);
+  PhysicsScene::body(first).setVelocity({4, 0});
+  PhysicsScene::body(second).setVelocity({4, 0});  // both reach the wall in the same step
+  s.frames(30);
+  EXPECT_EQ(PhysicsScene::probe(wall).events.size(), 1u);
+  // Both balls did enter in that step, and still hear of it.
+  EXPECT_EQ(PhysicsScene::probe(first).events, Events{"trigger:Wall"});
+  EXPECT_EQ(PhysicsScene::probe(second).events, Events{"trigger:Wall"});
+  EXPECT_EQ(s.physics().colliderCount(), 2);
+}
+
+TEST(PhysicsEvents, HandlerLoadingASceneAtOnceEndsTheDispatch) {
+  PhysicsScene s;
+  eng::Object& door = s.box("Door", {0, 0}, Kind::Static, true, {2, 2});
+  PhysicsScene::probe(door).loadScene = "PhysicsEmpty";
+  eng::Object& ball = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
+  (void)ball;
+  s.frames(3);
+  EXPECT_EQ(s.world->sceneName(), "PhysicsEmpty");
+  EXPECT_EQ(s.world->findByName("Ball"), nullptr);
+  EXPECT_EQ(s.physics().colliderCount(), 0);
+  s.frames(3);
+}
+
+}  // namespace
+}  // namespace physicstest

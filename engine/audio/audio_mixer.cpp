@@ -1,0 +1,45 @@
+#include "engine/audio/audio_mixer.hpp"
+
+#include "engine/audio/audio_clip.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+void AudioMixer::mix(MixState& state, std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  if (state.masterPaused || out.empty()) return;
+  const float master = std::clamp(state.masterVolume, 0.0f, 1.0f);
+  const std::size_t n = out.size();
+  const std::size_t ramp = std::min(n, kRampFrames);
+  for (MixVoice& v : state.voices) {
+    if (v.ended || v.paused) continue;
+    const std::vector<float>* samples = v.clip ? &v.clip->samples() : nullptr;
+    if (!samples || samples->empty()) {
+      v.ended = true;
+      continue;
+    }
+    const float target = v.stopping ? 0.0f : std::clamp(v.gain, 0.0f, 1.0f) * master;
+    const float start = v.appliedGain < 0 ? target : v.appliedGain;
+    const std::size_t size = samples->size();
+    std::size_t pos = v.position;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (pos >= size) {
+        if (!v.loop) {
+          v.ended = true;
+          break;
+        }
+        pos = 0;
+      }
+      const float g =
+          i < ramp ? start + (target - start) * static_cast<float>(i + 1) / static_cast<float>(ramp) : target;
+      out[i] += (*samples)[pos++] * g;
+    }
+    v.position = pos;
+    v.appliedGain = target;
+    if (v.stopping || (!v.loop && pos >= size)) v.ended = true;
+  }
+  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+}
+
+}  // namespace eng

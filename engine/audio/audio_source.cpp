@@ -14,19 +14,19 @@ namespace eng {
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip_)
+      .check([](const AudioSource& s) -> std::string {
+        if (s.clip_.empty()) return {};
+        const std::string base = s.world().contentDir() + "/sounds/" + s.clip_;
+        if (ClipLibrary::validName(s.clip_) &&
+            (files::exists(base + ".json") || files::exists(base + ".wav")))
+          return {};
+        return "no clip \"" + s.clip_ + "\" in " + s.world().contentDir() + "/sounds";
+      })
       .field("volume", &AudioSource::volume_, &AudioSource::volumeChanged)
       .field("loop", &AudioSource::loop)
       .field("playOnEnable", &AudioSource::playOnEnable)
       .method("Play", &AudioSource::play)
-      .method("Stop", &AudioSource::stop)
-      .contract([](const AudioSource& s, ContractReport& report) {
-        if (s.clip_.empty()) return;
-        const std::string base = s.world().contentDir() + "/sounds/" + s.clip_;
-        if (!ClipLibrary::validName(s.clip_) ||
-            (!files::exists(base + ".json") && !files::exists(base + ".wav")))
-          report.fail(s.object(), "component AudioSource, field \"clip\": no clip \"" + s.clip_ + "\" in " +
-                                      s.world().contentDir() + "/sounds");
-      });
+      .method("Stop", &AudioSource::stop);
 }
 ENGINE_REGISTER_TYPE(AudioSource);
 

@@ -242,4 +242,10 @@ TEST_F(AudioFixture, ASceneLoadStopsItsSourcesButNotThoseKeptAcrossLoads) {
   EXPECT_EQ(voices(), 2u) << "the kept music and the new scene's own music";
 }
 
+TEST_F(AudioFixture, ASceneNamingAClipThatDoesNotExistDoesNotLoad) {
+  t.log.expectError("AudioBadClip.json: /Speaker, component AudioSource, field \"clip\": no clip \"Beeep\"");
+  EXPECT_FALSE(t.world->loadSceneNow("AudioBadClip"));
+  EXPECT_EQ(t.log.errors().size(), 1u);
+}
+
 }  // namespace

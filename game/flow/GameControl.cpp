@@ -3,6 +3,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/Lookup.hpp"
@@ -48,7 +50,7 @@ void GameControl::describe(eng::TypeBuilder<GameControl>& t) {
         need(gc.transitionInicio, "transitionInicio", 3);
         need(gc.transitionFinal, "transitionFinal", 2);
         if (gc.transitionBasicaFinal && gc.transitionBasicaFinal->child(0) &&
-            !lookup::componentOf(*gc.transitionBasicaFinal->child(0), "Image"))
+            !gc.transitionBasicaFinal->child(0)->getBehaviour<eng::Image>())
           report.fail(*gc.transitionBasicaFinal->child(0), "the basic closing's child 0 needs an Image");
         if (gc.tipoTransicionFinal != 0 && gc.tipoTransicionFinal != 1)
           report.fail(gc.object(), "GameControl.tipoTransicionFinal must be 0 (basic) or 1 (full)");
@@ -89,7 +91,8 @@ void GameControl::onStart() {
     if (CheckPause* pause = CheckPause::instance()) pause->PausarPlayer();
   if (eng::Object* hud = w.findByName("CanvasHud"))
     if (eng::Object* group = hud->child(1))
-      if (eng::Object* label = group->child(0)) lookup::setText(*label, levelLabel(index));
+      if (eng::Object* label = group->child(0))
+        if (auto* text = label->getBehaviour<eng::Text>()) text->text = levelLabel(index);
   lookup::callOnType(w, "AudioEscenarioController", "IniciarCancion", index != 0 ? 1 : 0);
 }
 
@@ -108,8 +111,8 @@ eng::Routine GameControl::FadingNextLevel() {
     if (fade) {
       fade->setActive(true);
       const eng::WaitUntil opaque{[fade] {
-        const auto alpha = fade ? lookup::imageAlpha(*fade) : std::nullopt;
-        return alpha && *alpha == 1.0f;
+        const eng::Image* image = fade ? fade->getBehaviour<eng::Image>() : nullptr;
+        return image && image->color.a == 1.0f;
       }};
       co_await opaque;
     } else {

@@ -6,6 +6,10 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 
+namespace eng {
+class Text;
+}
+
 class TextoLevelController : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<TextoLevelController>& t);
@@ -14,5 +18,5 @@ class TextoLevelController : public eng::Behaviour {
   void onStart() override;
 
  private:
-  eng::ObjectRef _text;
+  eng::Handle<eng::Text> _text;
 };

@@ -3,9 +3,9 @@
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
-#include "game/flow/Lookup.hpp"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ void TiempoLevelController::describe(eng::TypeBuilder<TiempoLevelController>& t)
       .method("RecogerTiempo", &TiempoLevelController::RecogerTiempo)
       .contract([](const TiempoLevelController& c, eng::ContractReport& report) {
         const eng::Object* text = c.object().child(0);
-        if (!text || !lookup::componentOf(*text, "Text"))
+        if (!text || !text->getBehaviour<eng::Text>())
           report.fail(c.object(), "TiempoLevelController needs the time Text as child 0");
       });
 }
@@ -34,7 +34,7 @@ std::string TiempoLevelController::hundredths(float value) {
 }
 
 void TiempoLevelController::onStart() {
-  textTiempo = object().child(0);
+  if (eng::Object* c = object().child(0)) textTiempo = c->getBehaviour<eng::Text>();
   const GameControl* gc = world().findByType<GameControl>();
   if (gc && gc->numeroPartes >= 2 && gc->parte > 1) RecogerTiempo();
 }
@@ -79,7 +79,7 @@ void TiempoLevelController::rebuildTexts() {
 }
 
 void TiempoLevelController::showTotal() {
-  if (eng::Object* t = textTiempo.get()) lookup::setText(*t, textoHud());
+  if (eng::Text* t = textTiempo.get()) t->text = textoHud();
 }
 
 float TiempoLevelController::DevuelveSegundos() const { return seconds2 + std::trunc(milliseconds) / 100.0f; }

@@ -11,6 +11,10 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 
+namespace eng {
+class Text;
+}
+
 #include <string>
 
 class TiempoLevelController : public eng::Behaviour {
@@ -47,7 +51,7 @@ class TiempoLevelController : public eng::Behaviour {
   void rebuildTexts();
   void showTotal();
 
-  eng::ObjectRef textTiempo;
+  eng::Handle<eng::Text> textTiempo;
   bool tiempoIniciado = false;
   float minutes = 0;
   float seconds = 0;

@@ -1,8 +1,11 @@
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/flow_fixture.hpp"
 #include "game/hud/GameOverController.hpp"
+#include "game/hud/TextoLevelController.hpp"
 #include "game/hud/TiempoLevelController.hpp"
 
 #include <gtest/gtest.h>
@@ -211,6 +214,42 @@ TEST_F(GameControlTest, PauseStopsAndRestartsGameTime) {
   EXPECT_FALSE(p.juegoPausado);
   frames(1);
   EXPECT_GT(world().time().gameTime(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameControlTest, BasicClosingLoadsWhenTheFadeIsExactlyOpaque) {
+  Scene s = level({.tipo = 0});
+  eng::Object* fade = s.basicaFinal->child(0);
+  auto& image = fade->addComponent<eng::Image>();
+  image.color.a = 0;
+  s.gc->ReiniciarNivel();
+  EXPECT_TRUE(fade->activeSelf());
+  image.color.a = 0.999f;
+  realSeconds(1);
+  EXPECT_NE(world().sceneName(), "Destino");
+  image.color.a = 1;
+  frames(1);
+  EXPECT_EQ(world().sceneName(), "Destino");
+}
+
+TEST_F(GameControlTest, WritesTheLevelLabelOfTheHud) {
+  eng::Object& hud = make("CanvasHud");
+  make("Tiempo", &hud);
+  eng::Object& group = make("Nivel", &hud);
+  auto& label = make("Texto", &group).addComponent<eng::Text>();
+  auto& part = make("Parte", &group).addComponent<eng::Text>();
+  part.text = "authored";
+  part.object().addComponent<TextoLevelController>();
+  commit();
+  Scene s = level({.index = 2.5f, .tipo = 0});
+  s.gc->parte = 2;
+  s.gc->numeroPartes = 3;
+  frames(1);
+  EXPECT_EQ(label.text, "Level 2.5");
+  EXPECT_EQ(part.text, "2/3");
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The world's time on the level complete screen, "mm:ss.hh" from the stopped stopwatch. Without a
+// TiempoLevelController it keeps its authored text.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/core/registry.hpp"
+
+namespace eng {
+class Text;
+}
+
+class TiempoLevelComplete : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<TiempoLevelComplete>& t);
+
+ protected:
+  void onStart() override;
+
+ private:
+  eng::Handle<eng::Text> _textoTiempo;
+};

@@ -66,7 +66,7 @@ void World::frame() {
   time_.advance(real);
   pointer_.update(down, at);
   physicsAccumulator_ += time_.gameDelta_;
-  for (System* s : systemOrder_) s->frameStart();
+  for (System* s : systemsNow()) s->frameStart();
 
   // 2. onStart.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
@@ -85,7 +85,7 @@ void World::frame() {
       Behaviour* b = behaviours_[i];
       if (b && b->live_ && b->started_) b->onPhysicsStep();
     }
-    for (System* s : systemOrder_) s->physicsStep(Time::kFixedStep);
+    for (System* s : systemsNow()) s->physicsStep(Time::kFixedStep);
     time_.inPhysicsStep_ = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -96,7 +96,7 @@ void World::frame() {
     Behaviour* b = behaviours_[i];
     if (b && b->live_ && b->started_) b->onFrame();
   }
-  for (System* s : systemOrder_) s->lateFrame();
+  for (System* s : systemsNow()) s->lateFrame();
 
   // 5. Routines.
   runRoutines();
@@ -114,7 +114,7 @@ void World::frame() {
 }
 
 void World::drawSystems() {
-  for (System* s : systemOrder_) s->draw();
+  for (System* s : systemsNow()) s->draw();
 }
 
 System& World::addSystem(std::type_index type, std::unique_ptr<System> system) {
@@ -376,7 +376,7 @@ void World::doSceneLoad(const std::string& name) {
     logError(error, "; the current scene keeps running");
     return;
   }
-  for (System* s : systemOrder_) s->beforeSceneUnload();
+  for (System* s : systemsNow()) s->beforeSceneUnload();
   for (const auto& o : objects_)
     if (!o->parent_ && !o->kept_ && o->inWorld_) destroyNow(*o);
   processDestroyQueue();

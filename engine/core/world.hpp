@@ -123,6 +123,9 @@ class World {
   struct InvokeEntry;
 
   System& addSystem(std::type_index type, std::unique_ptr<System> system);
+  // A copy of the call order: a hook may create a system (first use), which must neither be called
+  // twice nor make another one be skipped; it joins at the next call point.
+  std::vector<System*> systemsNow() const { return systemOrder_; }
   std::vector<Component*> liveOfType(std::type_index type) const;
 
   void activateTree(Object& root);

@@ -37,7 +37,7 @@ TEST(PointerEventsBinding, SceneCheckNamesAMethodThatNothingOffers) {
   EXPECT_EQ(
       problems[0],
       "/Ui/Typo: component PointerEvents, field \"onPointerDown\": no behaviour on this object has a method "
-      "\"Dwon\" without parameters (methods here: Down, Up, Click, Hide)");
+      "\"Dwon\" without parameters (methods here: Down, Up, Click, Hide, StartSystem)");
 }
 
 TEST(PointerEventsBinding, RunningWithABadNameLogsAndGoesOn) {

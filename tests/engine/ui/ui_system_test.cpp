@@ -5,12 +5,28 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/pointer_events.hpp"
 #include "engine/ui/text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// A system that only counts its frames, created on first use by a press handler.
+class UiCountingSystem : public eng::System {
+ public:
+  using System::System;
+  void frameStart() override { ++frames; }
+  int frames = 0;
+};
+
+// A system called after the UI at every point of the frame.
+class UiLateSystem : public UiCountingSystem {
+ public:
+  using UiCountingSystem::UiCountingSystem;
+  int order() const override { return eng::UiSystem::kOrder + 1; }
+};
 
 // Records which of its methods the UI called, on which object.
 class UiProbe : public eng::Behaviour {
@@ -19,7 +35,8 @@ class UiProbe : public eng::Behaviour {
     t.method("Down", &UiProbe::Down)
         .method("Up", &UiProbe::Up)
         .method("Click", &UiProbe::Click)
-        .method("Hide", &UiProbe::Hide);
+        .method("Hide", &UiProbe::Hide)
+        .method("StartSystem", &UiProbe::StartSystem);
   }
   static std::vector<std::string>& calls() {
     static std::vector<std::string> log;
@@ -28,6 +45,7 @@ class UiProbe : public eng::Behaviour {
   void Down() { calls().push_back(object().name() + ".Down"); }
   void Up() { calls().push_back(object().name() + ".Up"); }
   void Click() { calls().push_back(object().name() + ".Click"); }
+  void StartSystem() { world().system<UiCountingSystem>(); }
   void Hide() {
     calls().push_back(object().name() + ".Hide");
     object().setActive(false);
@@ -181,6 +199,19 @@ TEST(UiPointerRouting, ReleaseIsLostWhenThePressedElementGoesAway) {
   w.load("UiButtons");
   w.release(kB);
   EXPECT_EQ(join(UiProbe::calls()), "ButtonB.Down");
+}
+
+TEST(UiPointerRouting, AHandlerMayStartAnEngineSystem) {
+  uitest::UiWorld w;
+  w.load("UiButtons");
+  w.object("ButtonA").getBehaviour<eng::PointerEvents>()->onPointerDown = "StartSystem";
+  auto& late = w.world.system<UiLateSystem>();
+  w.press(kA);  // the handler runs while the systems' frame-start hooks are being called
+  w.release(kA);
+  auto* added = w.world.findSystem<UiCountingSystem>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->frames, 1);  // from the frame after the one that created it
+  EXPECT_EQ(late.frames, 2);    // the systems after the UI still ran in the frame of the press
 }
 
 // What the UI appended to the frame's draw list, one line per item.

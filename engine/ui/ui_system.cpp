@@ -8,16 +8,11 @@
 #include "engine/ui/text.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace eng {
 
 namespace {
-
-template <class T>
-const T* liveOn(const Object& o) {
-  const T* c = o.getBehaviour<T>();
-  return c && c->isActiveAndEnabled() ? c : nullptr;
-}
 
 PointerEvents* liveEvents(const Object& o) {
   PointerEvents* e = o.getBehaviour<PointerEvents>();
@@ -31,18 +26,46 @@ UiSystem::UiSystem(World& world) : System(world) {
   world.system<FrameDraw>();
 }
 
+namespace {
+
+// The UI parts of one object, found in one pass over its components.
+struct Parts {
+  const Canvas* canvas = nullptr;
+  const Rect* rect = nullptr;
+  const Image* image = nullptr;  // active and enabled only
+  const Text* text = nullptr;    // active and enabled only
+  bool raycastTarget() const { return (image && image->raycastTarget) || (text && text->raycastTarget); }
+};
+
+Parts partsOf(const Object& o) {
+  Parts p;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Rect)) {
+      if (!p.rect) p.rect = static_cast<const Rect*>(c.get());
+    } else if (t == typeid(Image)) {
+      if (!p.image && c->isActiveAndEnabled()) p.image = static_cast<const Image*>(c.get());
+    } else if (t == typeid(Text)) {
+      if (!p.text && c->isActiveAndEnabled()) p.text = static_cast<const Text*>(c.get());
+    } else if (t == typeid(Canvas)) {
+      if (!p.canvas) p.canvas = static_cast<const Canvas*>(c.get());
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 void UiSystem::collectUnder(Object& o, const RectLayout& parent, std::vector<Element>& out) const {
   for (Object* child : o.children()) {
     if (!child->activeSelf()) continue;
-    const Canvas* inner = child->getBehaviour<Canvas>();
-    if (inner && !inner->enabled()) continue;
-    RectLayout space = inner ? inner->layout() : parent;
-    if (const Rect* rect = child->getBehaviour<Rect>()) {
-      if (!inner) space = rect->layoutIn(parent);
-      const Image* image = liveOn<Image>(*child);
-      const Text* text = liveOn<Text>(*child);
-      const bool target = (image && image->raycastTarget) || (text && text->raycastTarget);
-      out.push_back({child, space, image, text, target});
+    const Parts p = partsOf(*child);
+    if (p.canvas && !p.canvas->enabled()) continue;
+    RectLayout space = p.canvas ? p.canvas->layout() : parent;
+    if (p.rect) {
+      if (!p.canvas) space = p.rect->layoutIn(parent);
+      out.push_back({child, space, p.image, p.text, p.raycastTarget()});
     }
     collectUnder(*child, space, out);
   }
@@ -62,12 +85,8 @@ void UiSystem::collect(std::vector<Element>& out) const {
   for (Canvas* c : canvases) {
     Object& root = c->object();
     const RectLayout screen = c->layout();
-    if (root.getBehaviour<Rect>()) {
-      const Image* image = liveOn<Image>(root);
-      const Text* text = liveOn<Text>(root);
-      out.push_back(
-          {&root, screen, image, text, (image && image->raycastTarget) || (text && text->raycastTarget)});
-    }
+    const Parts p = partsOf(root);
+    if (p.rect) out.push_back({&root, screen, p.image, p.text, p.raycastTarget()});
     collectUnder(root, screen, out);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/Lookup.hpp"
@@ -93,7 +94,7 @@ void GameControl::onStart() {
     if (eng::Object* group = hud->child(1))
       if (eng::Object* label = group->child(0))
         if (auto* text = label->getBehaviour<eng::Text>()) text->text = levelLabel(index);
-  lookup::callOnType(w, "AudioEscenarioController", "IniciarCancion", index != 0 ? 1 : 0);
+  if (auto* audio = w.findByType<AudioEscenarioController>()) audio->IniciarCancion(index != 0 ? 1 : 0);
 }
 
 eng::Routine GameControl::IniciarNivel(float valor) {

@@ -74,9 +74,14 @@ class FlowTest : public testing::Test {
     return *o;
   }
   void commit() {
+    // The tops of the new trees: objects whose parent is not new (at the root or under an object
+    // already in the world).
     std::vector<eng::Object*> roots;
-    for (auto& o : pending_)
-      if (!o->parent()) roots.push_back(o.get());
+    for (auto& o : pending_) {
+      bool parentIsNew = false;
+      for (auto& p : pending_) parentIsNew = parentIsNew || o->parent() == p.get();
+      if (!parentIsNew) roots.push_back(o.get());
+    }
     auto built = std::move(pending_);
     pending_.clear();
     world().adopt(built, roots);

@@ -89,6 +89,9 @@ TEST(UiHitTest, ListsEveryElementUnderThePointFrontMostFirst) {
       {1080, 1920, {340, 760}, "Ghost(-) Panel Background Floor"},
       // A canvas with a higher sort order is in front, although it comes first in the file.
       {1080, 1920, {540, 1660}, "Toast Background Floor"},
+      // A canvas inside another is part of it: its sort order counts for nothing, and switching it
+      // off hides what is below it.
+      {1080, 1920, {690, 1660}, "Toast InnerBox Background Floor"},
       // A rectangle scaled to nothing covers nothing.
       {1080, 1920, {540, 260}, "Background Floor"},
       // Edges belong to the rectangle.
@@ -247,6 +250,7 @@ TEST(UiDraw, DrawsInHierarchyOrderAtTheWindowScale) {
       "text \"Hello\" 24px in 170,555-370,605",  // Panel/Label, 48 reference pixels at half scale
       "shape 3 at 270,480 to 320,530",           // Panel/Icon, a star
       "shape 1 at 420,480 to 470,530",           // Overlap
+      "shape 1 at 345,830 to 370,855",           // Main/Inner/InnerBox
       "shape 1 at 270,830 to 370,855",           // Front/Toast, sort order 5
   };
   EXPECT_EQ(drawn(w), expected);

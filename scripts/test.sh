@@ -14,5 +14,8 @@ fi
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
+# The optimised build that the play command uses must build warning-free too.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target game benchmarks
 ./build/asan/tools/scene_check content
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"

@@ -126,11 +126,11 @@ struct BodyRec {
   BodyValues values;
   std::vector<std::uint32_t> attached;  // collider slots whose fixtures sit on this body
   std::uint64_t revision = 0;           // the object's transform revision after our last look
-  b2Vec2 writtenPosition{};
+  b2Vec2 writtenPosition{0.0f, 0.0f};
   float writtenAngle = 0;
   bool massDirty = true;
   bool driven = false;  // moved by a script this step: travelling by velocity
-  b2Vec2 restoreVelocity{};
+  b2Vec2 restoreVelocity{0.0f, 0.0f};
   float restoreAngularVelocity = 0;
   std::uint32_t pushStamp = 0;
 };

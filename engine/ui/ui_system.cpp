@@ -19,15 +19,6 @@ PointerEvents* liveEvents(const Object& o) {
   return e && e->isActiveAndEnabled() ? e : nullptr;
 }
 
-}  // namespace
-
-UiSystem::UiSystem(World& world) : System(world) {
-  // The draw list must exist before the frame's systems are walked.
-  world.system<FrameDraw>();
-}
-
-namespace {
-
 // The UI parts of one object, found in one pass over its components.
 struct Parts {
   const Canvas* canvas = nullptr;
@@ -56,6 +47,11 @@ Parts partsOf(const Object& o) {
 }
 
 }  // namespace
+
+UiSystem::UiSystem(World& world) : System(world) {
+  // The draw list must exist before the frame's systems are walked.
+  world.system<FrameDraw>();
+}
 
 void UiSystem::collectUnder(Object& o, const RectLayout& parent, std::vector<Element>& out) const {
   for (Object* child : o.children()) {

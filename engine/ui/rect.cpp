@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace eng {
 
@@ -20,6 +21,11 @@ bool childSpace(const Object& o, RectLayout& out) {
   }
   if (const auto* rect = o.getBehaviour<Rect>()) return rect->layout(out);
   return o.parent() && childSpace(*o.parent(), out);
+}
+
+std::string fractions(Vec2 v) {
+  return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 ? std::string()
+                                                      : "expected fractions of the parent, 0 to 1";
 }
 
 }  // namespace
@@ -40,10 +46,16 @@ float RectLayout::pixelsPerUnit() const {
 
 void Rect::describe(TypeBuilder<Rect>& t) {
   t.field("anchorMin", &Rect::anchorMin)
+      .check([](const Rect& r) { return fractions(r.anchorMin); })
       .field("anchorMax", &Rect::anchorMax)
+      .check([](const Rect& r) { return fractions(r.anchorMax); })
       .field("pivot", &Rect::pivot)
       .field("anchoredPosition", &Rect::anchoredPosition)
-      .field("size", &Rect::size);
+      .field("size", &Rect::size)
+      .contract([](const Rect& r, ContractReport& report) {
+        if (r.anchorMin.x > r.anchorMax.x || r.anchorMin.y > r.anchorMax.y)
+          report.fail(r.object(), "component Rect: anchorMin must not be right of or above anchorMax");
+      });
 }
 ENGINE_REGISTER_TYPE(Rect);
 

@@ -1,8 +1,10 @@
 #pragma once
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
-// pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing.
+// pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing unless
+// an offscreen frame is attached.
 
 #include "engine/platform/backend.hpp"
+#include "engine/platform/headless/offscreen_frame.hpp"
 
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ class HeadlessBackend : public Backend {
   int screenHeight() const override { return height_; }
   std::string systemLanguage() const override { return language_; }
   void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
+  void draw(World& world) override {
+    if (offscreen_) offscreen_->draw(world, width_, height_);
+  }
 
   // Scripting.
   void setPointer(bool down, Vec2 position) {
@@ -39,6 +44,8 @@ class HeadlessBackend : public Backend {
   void setLanguage(std::string code) { language_ = std::move(code); }
   void setFrameSeconds(double s) { frameSeconds_ = s; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  // Draws every frame into `frame` (not owned; null: draw nothing).
+  void setOffscreen(OffscreenFrame* frame) { offscreen_ = frame; }
 
  private:
   int width_, height_;
@@ -47,6 +54,7 @@ class HeadlessBackend : public Backend {
   std::string language_ = "en";
   double frameSeconds_ = kFrameSeconds;
   std::vector<std::string> openedUrls_;
+  OffscreenFrame* offscreen_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// The backend the game runs on, chosen from the command line: the SDL window, or the headless
+// backend for --headless (drawing offscreen frames only when --screenshot asks for one).
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/backend.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/launch_options.hpp"
+
+namespace eng {
+
+class SdlBackend;
+class SdlOffscreenFrame;
+
+class BackendChoice {
+ public:
+  BackendChoice();
+  ~BackendChoice();
+  BackendChoice(const BackendChoice&) = delete;
+  BackendChoice& operator=(const BackendChoice&) = delete;
+
+  // False, with `error` saying why, when the window cannot be opened.
+  bool open(const LaunchOptions& options, std::string& error);
+  Backend& backend();
+  // Writes the last drawn frame as PNG.
+  bool writeScreenshot(const std::string& path, std::string& error) const;
+
+ private:
+  HeadlessBackend headless_;
+  std::unique_ptr<SdlBackend> window_;
+  std::unique_ptr<SdlOffscreenFrame> offscreen_;
+};
+
+}  // namespace eng

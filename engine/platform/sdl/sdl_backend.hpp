@@ -1,0 +1,73 @@
+#pragma once
+// The window backend over SDL2: a resizable, high-DPI aware window (portrait 540 x 960 points by
+// default; F11 toggles fullscreen; closing it quits), frames paced to the target frame rate, the
+// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, the
+// user's language from SDL_GetPreferredLocales, and addresses opened with SDL_OpenURL.
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/platform/backend.hpp"
+#include "engine/platform/sdl/sdl_frame_renderer.hpp"
+#include "engine/platform/sdl/sdl_pointer_reader.hpp"
+#include "engine/render/rgba_image.hpp"
+
+namespace eng {
+
+class SdlBackend : public Backend {
+ public:
+  struct Options {
+    int width = 540, height = 960;  // window size in points
+    std::string title = "Starwisp";
+    bool hidden = false;  // for tests: draw without showing the window
+  };
+
+  // Opens the window; nothing, with `error` saying why, when no display can be opened.
+  static std::unique_ptr<SdlBackend> open(const Options& options, std::string& error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
+  void draw(World& world) override;
+  bool quitRequested() const override { return quit_; }
+  int screenWidth() const override { return pixelsW_; }
+  int screenHeight() const override { return pixelsH_; }
+  std::string systemLanguage() const override;
+  void openUrl(const std::string& url) override;
+
+  // Replaces the system language (--lang).
+  void setLanguage(std::string code) { language_ = std::move(code); }
+  // Keeps a copy of every drawn frame (read before it is presented), for --screenshot and tests.
+  void setCaptureFrames(bool capture) { capture_ = capture; }
+  const RgbaImage& lastFrame() const { return lastFrame_; }
+  void toggleFullscreen();
+  SdlFrameRenderer* frameRenderer() { return frame_.get(); }
+  // Pointer events go through here; tests push SDL events into the queue instead.
+  SdlPointerReader& pointerReader() { return pointer_; }
+
+  // The first preferred language of the user, two lowercase letters; "en" when SDL knows none.
+  static std::string preferredLanguage();
+
+ private:
+  SdlBackend() = default;
+  void refreshSize();
+  void pumpEvents();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlFrameRenderer> frame_;
+  SdlPointerReader pointer_;
+  int pixelsW_ = 0, pixelsH_ = 0;
+  bool quit_ = false;
+  bool fullscreen_ = false;
+  bool capture_ = false;
+  RgbaImage lastFrame_;
+  std::string language_;
+  Uint64 lastFrameAt_ = 0;
+  double nextFrameAt_ = 0;  // seconds on the performance counter
+};
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#include "engine/platform/sdl/sdl_frame_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+
+namespace eng {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
+
+void SdlFrameRenderer::render(const DrawList& list, int width, int height) {
+  (void)width;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Untextured geometry ignores alpha unless the draw blend mode is set.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  mesh_.clear();
+  for (const DrawItem& item : list.items()) {
+    if (const auto* s = std::get_if<DrawShape>(&item)) {
+      mesh_.add(*s);
+    } else {
+      flushShapes(height);
+      drawText(std::get<DrawText>(item), height);
+    }
+  }
+  flushShapes(height);
+  texts_.endFrame();
+}
+
+void SdlFrameRenderer::flushShapes(int height) {
+  if (mesh_.indices().empty()) {
+    mesh_.clear();
+    return;
+  }
+  const float h = static_cast<float>(height);
+  vertices_.clear();
+  vertices_.reserve(mesh_.vertices().size());
+  for (const MeshVertex& v : mesh_.vertices())
+    vertices_.push_back({{v.position.x, h - v.position.y},
+                         {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+                         {0, 0}});
+  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                         mesh_.indices().data(), static_cast<int>(mesh_.indices().size())) != 0) {
+    static bool reported = false;
+    if (!reported) logError("drawing: SDL_RenderGeometry failed: ", SDL_GetError());
+    reported = true;
+  }
+  mesh_.clear();
+}
+
+void SdlFrameRenderer::drawText(const DrawText& text, int height) {
+  const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1000);
+  const int lineHeight = texts_.lineHeight(size);
+  if (lineHeight <= 0 || text.opacity <= 0) return;
+
+  // Split the runs into lines at '\n'; every piece is one cached texture.
+  lines_.assign(1, {});
+  for (const TextRun& run : text.runs) {
+    std::string_view rest = run.text;
+    while (true) {
+      const std::size_t nl = rest.find('\n');
+      const std::string_view part = rest.substr(0, nl);
+      if (!part.empty()) {
+        if (const SdlTextCache::Entry* e = texts_.get(part, size)) {
+          lines_.back().pieces.push_back({e, run.color});
+          lines_.back().width += e->width;
+        }
+      }
+      if (nl == std::string_view::npos) break;
+      lines_.emplace_back();
+      rest = rest.substr(nl + 1);
+    }
+  }
+
+  const float total = static_cast<float>(lineHeight) * static_cast<float>(lines_.size());
+  const float boxTop = static_cast<float>(height) - text.boxMax.y;  // SDL y of the box's top
+  const float boxHeight = text.boxMax.y - text.boxMin.y;
+  float y = boxTop;
+  if (text.vAlign == VAlign::Middle) y = boxTop + (boxHeight - total) * 0.5f;
+  if (text.vAlign == VAlign::Bottom) y = boxTop + boxHeight - total;
+  const float boxWidth = text.boxMax.x - text.boxMin.x;
+  for (const Line& line : lines_) {
+    float x = text.boxMin.x;
+    if (text.hAlign == HAlign::Center) x += (boxWidth - static_cast<float>(line.width)) * 0.5f;
+    if (text.hAlign == HAlign::Right) x += boxWidth - static_cast<float>(line.width);
+    for (const Piece& p : line.pieces) {
+      if (p.entry->texture) {
+        SDL_SetTextureColorMod(p.entry->texture, channel(p.color.r), channel(p.color.g), channel(p.color.b));
+        SDL_SetTextureAlphaMod(p.entry->texture, channel(p.color.a * text.opacity));
+        const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(p.entry->width),
+                            static_cast<float>(p.entry->height)};
+        SDL_RenderCopyF(renderer_, p.entry->texture, nullptr, &dst);
+      }
+      x += static_cast<float>(p.entry->width);
+    }
+    y += static_cast<float>(lineHeight);
+  }
+}
+
+bool SdlFrameRenderer::readPixels(int width, int height, RgbaImage& out) {
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), width * 4) != 0) {
+    logError("drawing: cannot read the frame back: ", SDL_GetError());
+    out = {};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

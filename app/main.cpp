@@ -6,6 +6,7 @@
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
+#include "engine/platform/sdl/backend_choice.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -33,9 +34,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  eng::HeadlessBackend headless;
-  if (!options->language.empty()) headless.setLanguage(options->language);
-  eng::Backend* backend = &headless;
+  // The window, or the headless backend for --headless.
+  eng::BackendChoice choice;
+  if (!choice.open(*options, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  eng::Backend* backend = &choice.backend();
 
   // --record and --replay wrap the chosen backend.
   std::unique_ptr<eng::RecordingBackend> recorder;
@@ -67,5 +72,9 @@ int main(int argc, char** argv) {
     if (backend->quitRequested()) break;
   }
   if (recorder && !recorder->save()) return 1;
+  if (!options->screenshot.empty() && !choice.writeScreenshot(options->screenshot, error)) {
+    std::fprintf(stderr, "%s: --screenshot: %s\n", argv[0], error.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,8 +1,8 @@
 #include "engine/render/png_writer.hpp"
 
-#include <array>
-
 #include "engine/core/files.hpp"
+
+#include <array>
 
 namespace eng {
 namespace {

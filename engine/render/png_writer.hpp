@@ -2,9 +2,9 @@
 // Writes an image as PNG: 8-bit RGBA, unfiltered rows, the data in stored (uncompressed) deflate
 // blocks. Large but simple, and every PNG reader takes it.
 
-#include <string>
-
 #include "engine/render/rgba_image.hpp"
+
+#include <string>
 
 namespace eng {
 

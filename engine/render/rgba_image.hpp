@@ -1,10 +1,10 @@
 #pragma once
 // A captured frame: 8-bit red, green, blue, alpha per pixel, rows from the top of the screen.
 
+#include "engine/core/math.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "engine/core/math.hpp"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
 #include "engine/platform/sdl/sdl_backend.hpp"
 
-#include <cctype>
-#include <string_view>
-
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+
+#include <cctype>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -80,7 +80,9 @@ void SdlBackend::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (pointer_.handle(e)) continue;
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
@@ -88,7 +90,8 @@ void SdlBackend::pumpEvents() {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -114,7 +117,7 @@ double SdlBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
 }
 
 void SdlBackend::draw(World& world) {
-  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, world.contentDir() + "/fonts/DejaVuSans.ttf");
+  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::fontFor(world));
   auto& list = world.system<FrameDraw>().list;
   list.clear();
   world.drawSystems();

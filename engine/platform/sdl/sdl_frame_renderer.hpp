@@ -4,17 +4,19 @@
 // call; texts come from the text cache, tinted by their run colours. Coordinates of the list are
 // window pixels with y up; SDL's are y down.
 
-#include <string>
-#include <vector>
-
-#include <SDL.h>
-
 #include "engine/platform/sdl/sdl_text_cache.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/rgba_image.hpp"
 #include "engine/render/shape_mesh.hpp"
 
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
 namespace eng {
+
+class World;
 
 class SdlFrameRenderer {
  public:
@@ -26,6 +28,10 @@ class SdlFrameRenderer {
   bool readPixels(int width, int height, RgbaImage& out);
 
   SdlTextCache& texts() { return texts_; }
+
+  // The font of a world: fonts/DejaVuSans.ttf in its content folder, or in the game's own content
+  // folder when that one has none (test and tool folders).
+  static std::string fontFor(const World& world);
 
  private:
   void flushShapes(int height);

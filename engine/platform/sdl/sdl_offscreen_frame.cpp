@@ -27,7 +27,8 @@ void SdlOffscreenFrame::draw(World& world, int width, int height) {
       failed_ = true;
       return;
     }
-    frame_ = std::make_unique<SdlFrameRenderer>(renderer_, world.contentDir() + "/fonts/DejaVuSans.ttf");
+    frame_ = std::make_unique<SdlFrameRenderer>(
+        renderer_, fontPath_.empty() ? SdlFrameRenderer::fontFor(world) : fontPath_);
   }
   auto& list = world.system<FrameDraw>().list;
   list.clear();

@@ -3,18 +3,20 @@
 // and no display needed. The same SdlFrameRenderer as the window's, so shapes and texts look the
 // same (up to rounding between renderers).
 
-#include <memory>
+#include "engine/platform/headless/offscreen_frame.hpp"
+#include "engine/platform/sdl/sdl_frame_renderer.hpp"
 
 #include <SDL.h>
 
-#include "engine/platform/headless/offscreen_frame.hpp"
-#include "engine/platform/sdl/sdl_frame_renderer.hpp"
+#include <memory>
+#include <string>
 
 namespace eng {
 
 class SdlOffscreenFrame : public OffscreenFrame {
  public:
-  SdlOffscreenFrame() = default;
+  // `fontPath`: the font of the texts; empty: the world's (SdlFrameRenderer::fontFor).
+  explicit SdlOffscreenFrame(std::string fontPath = {}) : fontPath_(std::move(fontPath)) {}
   ~SdlOffscreenFrame() override;
   SdlOffscreenFrame(const SdlOffscreenFrame&) = delete;
   SdlOffscreenFrame& operator=(const SdlOffscreenFrame&) = delete;
@@ -30,6 +32,7 @@ class SdlOffscreenFrame : public OffscreenFrame {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlFrameRenderer> frame_;
+  std::string fontPath_;
   RgbaImage lastFrame_;
   bool failed_ = false;
 };

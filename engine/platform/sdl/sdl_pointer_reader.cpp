@@ -42,8 +42,10 @@ bool SdlPointerReader::handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;  // made from a touch
       if (e.button.button != SDL_BUTTON_LEFT) return true;
       const Vec2 at = fromPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (e.type == SDL_MOUSEBUTTONDOWN && source_ == Source::None) press(Source::Mouse, at);
-      else if (e.type == SDL_MOUSEBUTTONUP && source_ == Source::Mouse) release(at);
+      if (e.type == SDL_MOUSEBUTTONDOWN && source_ == Source::None)
+        press(Source::Mouse, at);
+      else if (e.type == SDL_MOUSEBUTTONUP && source_ == Source::Mouse)
+        release(at);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -63,12 +65,15 @@ bool SdlPointerReader::handle(const SDL_Event& e) {
           finger_ = e.tfinger.fingerId;
         }
       } else if (source_ == Source::Finger && e.tfinger.fingerId == finger_) {
-        if (e.type == SDL_FINGERUP) release(at);
-        else position_ = at;
+        if (e.type == SDL_FINGERUP)
+          release(at);
+        else
+          position_ = at;
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -9,9 +9,9 @@
 // A press released before the frame read it still counts: the pointer reads as down for that
 // frame and up on the next.
 
-#include <SDL.h>
-
 #include "engine/core/math.hpp"
+
+#include <SDL.h>
 
 namespace eng {
 

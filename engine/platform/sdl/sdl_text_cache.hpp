@@ -5,13 +5,13 @@
 // opacity change does not rasterise again either. Entries not used for `kKeepFrames` frames are
 // dropped at the end of a frame.
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace eng {
 

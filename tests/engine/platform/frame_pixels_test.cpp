@@ -1,0 +1,158 @@
+// The frame as pixels: a small scene drawn in a real window (under a virtual display) and by the
+// headless backend's offscreen renderer, checked at known points.
+
+#include "support/test_world.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/sdl/sdl_backend.hpp"
+#include "engine/platform/sdl/sdl_offscreen_frame.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Color;
+using eng::RgbaImage;
+
+// Adds a two-colour text across the top of the screen, as the UI would.
+class TextOverlay : public eng::System {
+ public:
+  using System::System;
+  int order() const override { return 100; }
+  float size = 40;  // at a 960-pixel high screen
+  void draw() override {
+    const float w = static_cast<float>(world().backend().screenWidth());
+    const float h = static_cast<float>(world().backend().screenHeight());
+    world().system<eng::FrameDraw>().list.add(eng::DrawText{
+        .runs = {{"MMMM", Color{1, 0, 0, 1}}, {"MMMM", Color{0, 1, 0, 1}}},
+        .pixelSize = size * h / 960,
+        .boxMin = {0, h * 0.85f},
+        .boxMax = {w, h * 0.95f},
+    });
+  }
+};
+
+struct Expect {
+  const char* what;
+  float x, y;  // fractions of the screen, from the bottom left
+  Color color;
+};
+
+// Points of the RenderWindow scene (camera half height 5 units, centred on the origin).
+const Expect kPoints[] = {
+    {"background", 0.05f, 0.5f, Color::rgba8(0x20, 0x30, 0x40)},
+    {"green box on the back layer", 0.5f - 150.0f / 540, 0.5f, Color::rgba8(0, 255, 0)},
+    // The blue box has the higher order, but the red circle's layer is in front.
+    {"red circle over the blue box", (270.0f + 60) / 540, 0.5f, Color::rgba8(255, 0, 0)},
+    {"blue box over the green one", (270.0f + 130) / 540, 0.5f, Color::rgba8(0, 0, 255)},
+    {"half-transparent white", 0.5f, 0.5f - 336.0f / 960, Color::rgba8(0x90, 0x98, 0xA0)},
+};
+
+void checkScene(const RgbaImage& frame) {
+  ASSERT_FALSE(frame.empty());
+  for (const auto& e : kPoints) {
+    SCOPED_TRACE(e.what);
+    const Color got = frame.at(static_cast<int>(e.x * frame.width), static_cast<int>(e.y * frame.height));
+    // Renderers round differently: compare with a tolerance.
+    EXPECT_NEAR(got.r, e.color.r, 3 / 255.0f);
+    EXPECT_NEAR(got.g, e.color.g, 3 / 255.0f);
+    EXPECT_NEAR(got.b, e.color.b, 3 / 255.0f);
+  }
+  // The text: red glyph pixels on the left half of its row, green ones on the right, none
+  // outside the text's box.
+  int red = 0, green = 0, redOnRight = 0, greenOnLeft = 0;
+  for (int y = static_cast<int>(frame.height * 0.85f); y < static_cast<int>(frame.height * 0.95f); ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const Color c = frame.at(x, y);
+      const bool left = x < frame.width / 2;
+      if (c.r > 0.8f && c.g < 0.3f) (left ? red : redOnRight)++;
+      if (c.g > 0.8f && c.r < 0.3f) (left ? greenOnLeft : green)++;
+    }
+  EXPECT_GT(red, 200);
+  EXPECT_GT(green, 200);
+  EXPECT_LT(redOnRight, red / 20);
+  EXPECT_LT(greenOnLeft, green / 20);
+}
+
+TEST(FramePixels, WindowDrawsLayersBlendingAndText) {
+  std::string error;
+  auto window = eng::SdlBackend::open({}, error);
+  if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
+  window->setCaptureFrames(true);
+  testsupport::LogCapture log;
+  testsupport::TempFolder data;
+  eng::World world(*window, {.contentDir = testsupport::testContent(), .dataDir = data.path()});
+  ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
+  world.system<TextOverlay>();
+  world.frame();
+  EXPECT_EQ(window->lastFrame().width, window->screenWidth());
+  EXPECT_EQ(window->lastFrame().height, window->screenHeight());
+  checkScene(window->lastFrame());
+}
+
+TEST(FramePixels, HeadlessOffscreenFrameDrawsTheSameScene) {
+  testsupport::TestWorld t;
+  eng::SdlOffscreenFrame offscreen;
+  t.backend.setScreenSize(540, 960);
+  t.backend.setOffscreen(&offscreen);
+  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
+  t.world->system<TextOverlay>();
+  t.frames(1);
+  checkScene(offscreen.lastFrame());
+
+  // A different screen shape redraws at the new size, the scene scaled by the height.
+  t.backend.setScreenSize(1080, 1440);
+  t.frames(1);
+  ASSERT_EQ(offscreen.lastFrame().width, 1080);
+  ASSERT_EQ(offscreen.lastFrame().height, 1440);
+  const Color centre = offscreen.lastFrame().at(540, 720);
+  EXPECT_NEAR(centre.r, 1, 0.02f);
+}
+
+TEST(FramePixels, UnchangedTextsAreNotRasterisedAgain) {
+  testsupport::TestWorld t;
+  eng::SdlOffscreenFrame offscreen;
+  t.backend.setScreenSize(270, 480);
+  t.backend.setOffscreen(&offscreen);
+  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
+  t.world->system<TextOverlay>();
+  t.frames(1);
+  const auto first = offscreen.frameRenderer()->texts().stats();
+  EXPECT_EQ(first.misses, 1u);  // both runs say the same thing at the same size
+  t.frames(10);
+  const auto later = offscreen.frameRenderer()->texts().stats();
+  EXPECT_EQ(later.misses, 1u);
+  EXPECT_EQ(later.hits, first.hits + 20);
+}
+
+TEST(FramePixels, TextsUnusedForAWhileAreDropped) {
+  testsupport::TestWorld t;
+  eng::SdlOffscreenFrame offscreen;
+  t.backend.setScreenSize(270, 480);
+  t.backend.setOffscreen(&offscreen);
+  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
+  t.world->system<TextOverlay>();
+  t.frames(1);
+  auto& cache = offscreen.frameRenderer()->texts();
+  EXPECT_EQ(cache.size(), 1u);
+  t.world->system<TextOverlay>().size = 30;
+  t.frames(static_cast<int>(eng::SdlTextCache::kKeepFrames) + 1);
+  EXPECT_GE(cache.stats().evictions, 1u);
+  EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST(FramePixels, MissingFontIsReportedOnceAndTextsAreSkipped) {
+  testsupport::TestWorld t;
+  t.log.expectError("cannot open the font");
+  eng::SdlOffscreenFrame offscreen("/nonexistent/NoSuchFont.ttf");
+  t.backend.setScreenSize(270, 480);
+  t.backend.setOffscreen(&offscreen);
+  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
+  t.world->system<TextOverlay>();
+  t.frames(3);
+  EXPECT_EQ(t.log.errors().size(), 1u);
+  EXPECT_FALSE(offscreen.lastFrame().empty());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "engine/platform/sdl/sdl_backend.hpp"
+
+#include "support/test_world.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/platform/sdl/backend_choice.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+TEST(SdlBackend, LanguageComesFromThePreferredLocalesWithEnglishAsFallback) {
+  struct Row {
+    const char* locales;
+    const char* language;
+  };
+  const Row rows[] = {{"es_ES,en_US", "es"}, {"EN-gb", "en"}, {"fr", "fr"}, {"", "en"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.locales);
+    SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, r.locales);
+    EXPECT_EQ(eng::SdlBackend::preferredLanguage(), r.language);
+  }
+  SDL_ResetHint(SDL_HINT_PREFERRED_LOCALES);
+}
+
+TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
+  std::string error;
+  auto window = eng::SdlBackend::open({}, error);
+  if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
+  EXPECT_EQ(window->applicationId(), "studio.starwisp.game");
+  EXPECT_GT(window->screenHeight(), window->screenWidth());
+  EXPECT_EQ(window->screenWidth() * 16, window->screenHeight() * 9);
+
+  window->setTargetFrameRate(30);
+  bool down = false;
+  eng::Vec2 at;
+  window->beginFrame(down, at);
+  double total = 0;
+  for (int i = 0; i < 6; ++i) total += window->beginFrame(down, at);
+  EXPECT_NEAR(total / 6, 1.0 / 30, 0.01);
+
+  window->setLanguage("es");
+  EXPECT_EQ(window->systemLanguage(), "es");
+
+  EXPECT_FALSE(window->quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window->beginFrame(down, at);
+  EXPECT_TRUE(window->quitRequested());
+}
+
+TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
+  testsupport::TempFolder out;
+  eng::LaunchOptions options;
+  options.headless = true;
+  options.screenshot = out.path() + "/shot.png";
+  options.language = "es";
+  eng::BackendChoice choice;
+  std::string error;
+  ASSERT_TRUE(choice.open(options, error)) << error;
+  EXPECT_EQ(choice.backend().systemLanguage(), "es");
+
+  // Nothing drawn yet: a clear error, no file.
+  EXPECT_FALSE(choice.writeScreenshot(options.screenshot, error));
+  EXPECT_NE(error.find("no frame was drawn"), std::string::npos) << error;
+
+  eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = out.path()});
+  ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
+  world.frame();
+  ASSERT_TRUE(choice.writeScreenshot(options.screenshot, error)) << error;
+  std::ifstream file(options.screenshot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+           (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint8_t(bytes[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 1080u);  // the headless screen
+  EXPECT_EQ(be32(20), 1920u);
+}
+
+TEST(BackendChoice, HeadlessWithoutScreenshotDrawsNothing) {
+  eng::LaunchOptions options;
+  options.headless = true;
+  eng::BackendChoice choice;
+  std::string error;
+  ASSERT_TRUE(choice.open(options, error));
+  testsupport::TempFolder data;
+  eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = data.path()});
+  ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
+  world.frame();
+  EXPECT_FALSE(choice.writeScreenshot(data.path() + "/none.png", error));
+}
+
+}  // namespace

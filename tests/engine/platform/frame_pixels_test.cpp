@@ -1,6 +1,7 @@
 // The frame as pixels: a small scene drawn in a real window (under a virtual display) and by the
 // headless backend's offscreen renderer, checked at known points.
 
+#include "display_session.hpp"
 #include "support/test_world.hpp"
 
 #include "engine/core/world.hpp"
@@ -76,6 +77,7 @@ void checkScene(const RgbaImage& frame) {
 }
 
 TEST(FramePixels, WindowDrawsLayersBlendingAndText) {
+  testsupport::keepVideoForTheRun();
   std::string error;
   auto window = eng::SdlBackend::open({}, error);
   if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/sdl_backend.hpp"
 
+#include "display_session.hpp"
 #include "support/test_world.hpp"
 
 #include "engine/core/world.hpp"
@@ -28,6 +29,7 @@ TEST(SdlBackend, LanguageComesFromThePreferredLocalesWithEnglishAsFallback) {
 }
 
 TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
+  testsupport::keepVideoForTheRun();
   std::string error;
   auto window = eng::SdlBackend::open({}, error);
   if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";

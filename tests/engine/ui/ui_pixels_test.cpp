@@ -1,0 +1,62 @@
+// The UI as pixels: a fixture scene drawn by the headless backend's offscreen renderer (the same
+// renderer as the window's), checked at known points.
+
+#include "tests/engine/ui/ui_world.hpp"
+
+#include "engine/platform/sdl/sdl_offscreen_frame.hpp"
+#include "engine/render/rgba_image.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using eng::Color;
+
+struct Expect {
+  const char* what;
+  int x, y;  // window pixels of a 540 x 960 window, from the bottom left
+  Color color;
+};
+
+TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
+  uitest::UiWorld w(540, 960);
+  eng::SdlOffscreenFrame offscreen;
+  w.backend.setOffscreen(&offscreen);
+  w.load("UiPixels");
+  w.world.frame();
+  const eng::RgbaImage& frame = offscreen.lastFrame();
+  ASSERT_EQ(frame.width, 540);
+  ASSERT_EQ(frame.height, 960);
+
+  const Expect points[] = {
+      {"the world's background", 20, 480, Color::rgba8(0x20, 0x30, 0x40)},
+      {"the world's sprite beside the UI", 160, 480, Color::rgba8(255, 0, 0)},
+      {"a UI image over the world's sprite", 270, 480, Color::rgba8(0, 0, 255)},
+      {"the canvas with the higher sort order in front", 420, 480, Color::rgba8(0, 255, 0)},
+      {"half-transparent white over the background", 270, 780, Color::rgba8(0x90, 0x98, 0xA0)},
+      {"a rounded box at its middle", 270, 180, Color::rgba8(255, 255, 0)},
+      {"a rounded box's corner left out", 172, 132, Color::rgba8(0x20, 0x30, 0x40)},
+  };
+  for (const auto& e : points) {
+    SCOPED_TRACE(e.what);
+    const Color got = frame.at(e.x, e.y);
+    EXPECT_NEAR(got.r, e.color.r, 3 / 255.0f);
+    EXPECT_NEAR(got.g, e.color.g, 3 / 255.0f);
+    EXPECT_NEAR(got.b, e.color.b, 3 / 255.0f);
+  }
+
+  // The marked-up label at the top: red glyphs on the left half of its row, green on the right.
+  int red = 0, green = 0, misplaced = 0;
+  for (int y = 960 - 100; y < 960 - 20; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const Color c = frame.at(x, y);
+      const bool left = x < 270;
+      if (c.r > 0.8f && c.g < 0.3f) (left ? red : misplaced)++;
+      if (c.g > 0.8f && c.r < 0.3f) (left ? misplaced : green)++;
+    }
+  EXPECT_GT(red, 200);
+  EXPECT_GT(green, 200);
+  EXPECT_LT(misplaced, (red + green) / 20);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include "game/audio/AudioEscenarioController.hpp"
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/audio/clip_library.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 
@@ -32,6 +34,14 @@ void AudioEscenarioController::describe(eng::TypeBuilder<AudioEscenarioControlle
       .contract([](const A& a, eng::ContractReport& report) {
         if (!a.object().getBehaviour<eng::AudioSource>())
           report.fail(a.object(), "AudioEscenarioController needs the music AudioSource on its own object");
+        for (const std::string* clip : {&a.cancionMenu, &a.cancionMundo1, &a.cancionTriste,
+                                        &a.sonidoEstrella2, &a.sonidoPlayerMuerto, &a.sonidoPlayerDash}) {
+          const std::string base = a.world().contentDir() + "/sounds/" + *clip;
+          if (clip->empty() || !eng::ClipLibrary::validName(*clip) ||
+              (!eng::files::exists(base + ".json") && !eng::files::exists(base + ".wav")))
+            report.fail(a.object(), "AudioEscenarioController: no clip \"" + *clip + "\" in " +
+                                        a.world().contentDir() + "/sounds");
+        }
         const eng::Object* fx = a.object().child(0);
         if (!fx || !fx->getBehaviour<eng::AudioSource>())
           report.fail(a.object(), "AudioEscenarioController needs the effects AudioSource on child 0");

@@ -175,3 +175,34 @@ TEST_F(MusicTest, ScenesAskForTheirSong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own music player prefab over the game's clips.
+class MusicPrefabTest : public flowtest::FlowTest {
+ protected:
+  MusicPrefabTest() : FlowTest(PROJECT_CONTENT_DIR) {}
+};
+
+TEST_F(MusicPrefabTest, PlaysTheGameSongsAndEffects) {
+  eng::Object* o = world().instantiate(eng::Template{"AudioEscenario", {}}, {0, 0});
+  ASSERT_NE(o, nullptr);
+  auto* a = o->getBehaviour<AudioEscenarioController>();
+  ASSERT_NE(a, nullptr);
+  for (int tipo : {0, 1, 50}) {
+    a->IniciarCancion(tipo);
+    frames(5);
+    EXPECT_TRUE(a->musica()->isPlaying()) << tipo;
+  }
+  a->IniciarSonidoPlayerDash();
+  a->IniciarSonidoPlayerMuerto();
+  a->IniciarSonidoEstrella2();
+  frames(5);
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  auto& audio = world().system<eng::AudioSystem>();
+  for (const std::string* clip : {&a->cancionMenu, &a->cancionMundo1, &a->cancionTriste, &a->sonidoEstrella2,
+                                  &a->sonidoPlayerMuerto, &a->sonidoPlayerDash})
+    EXPECT_NE(audio.clip(*clip), nullptr) << *clip;
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
 // Cost of the UI's share of a frame: laying out 200 texts (half of them with colour markup) and
 // appending them to the draw list, with the texts unchanged (markup parsed once) against every text
-// rewritten each frame (a stopwatch on every label); and a hit test over the same canvas.
+// rewritten each frame (a stopwatch on every label); the same labels turned into pixels by the
+// offscreen renderer, unchanged against one stopwatch label changing every frame (the rasterised
+// strings come from the cache unless their text changed); and a hit test over the same canvas.
 
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/sdl/sdl_offscreen_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -13,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -103,6 +107,30 @@ void UiTextsParseOnChange(benchmark::State& state) {
   state.counters["ratio_rewritten_to_unchanged"] = rewritten / unchanged;
 }
 
+// A frame of the 200 labels and their panels in pixels (540 x 960, software renderer). Argument 1:
+// the first label is a stopwatch that changes every frame, as in a level.
+void UiTextsOffscreenFrame(benchmark::State& state) {
+  const bool stopwatch = state.range(0) != 0;
+  LabelScene scene;
+  scene.backend.setScreenSize(540, 960);
+  eng::SdlOffscreenFrame offscreen;
+  scene.backend.setOffscreen(&offscreen);
+  scene.world.frame();
+  const auto before = offscreen.frameRenderer()->texts().stats();
+  int frame = 0;
+  for (auto _ : state) {
+    if (stopwatch) scene.texts[0]->text = std::to_string(frame / 100) + "." + std::to_string(frame % 100);
+    ++frame;
+    scene.world.frame();
+  }
+  const auto after = offscreen.frameRenderer()->texts().stats();
+  state.SetLabel(stopwatch ? "one label changing every frame" : "labels unchanged");
+  state.counters["rasterised_per_frame"] =
+      static_cast<double>(after.misses - before.misses) / static_cast<double>(std::max(frame, 1));
+  state.counters["cached_per_frame"] =
+      static_cast<double>(after.hits - before.hits) / static_cast<double>(std::max(frame, 1));
+}
+
 void UiHitTest(benchmark::State& state) {
   LabelScene scene;
   auto& ui = scene.world.system<eng::UiSystem>();
@@ -116,4 +144,5 @@ void UiHitTest(benchmark::State& state) {
 
 BENCHMARK(UiTextsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UiTextsParseOnChange)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(UiTextsOffscreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UiHitTest)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 #include "tests/engine/ui/ui_world.hpp"
 
 #include "engine/content/scene_file.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 
 #include <gtest/gtest.h>
@@ -43,18 +42,14 @@ TEST(PointerEventsBinding, SceneCheckNamesAMethodThatNothingOffers) {
 TEST(PointerEventsBinding, RunningWithABadNameLogsAndGoesOn) {
   uitest::UiWorld w;
   w.load("UiBadBinding");
-  std::vector<std::string> errors;
-  const auto previous = eng::Log::setSink([&](eng::LogLevel level, std::string_view line) {
-    if (level == eng::LogLevel::Error) errors.emplace_back(line);
-  });
+  w.log.expectError("no behaviour on this object has a method");
   w.press({540, 960});
   w.release({540, 960});
-  eng::Log::setSink(previous);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(
-      errors[0].find("/Ui/Typo, component PointerEvents: no behaviour on this object has a method \"Dwon\""),
-      std::string::npos)
-      << errors[0];
+  ASSERT_EQ(w.log.errors().size(), 1u);
+  EXPECT_NE(w.log.errors()[0].find(
+                "/Ui/Typo, component PointerEvents: no behaviour on this object has a method \"Dwon\""),
+            std::string::npos)
+      << w.log.errors()[0];
   EXPECT_EQ(w.ui().pressedObject(), nullptr);  // the release still went out
 }
 

@@ -1,11 +1,10 @@
 // What the scene loader and the scene checker say about UI components written wrongly.
 
-#include "tests/engine/ui/ui_world.hpp"
+#include "support/test_world.hpp"
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/headless/headless_backend.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,15 @@ namespace {
 // Loads a scene holding one element "/Ui/E" with these components (a JSON list) from a scratch
 // content folder; returns the loader's error, or else the scene checker's problems.
 std::string problemsOf(const std::string& components) {
-  const std::string content = uitest::freshDataDir() + "/content";
+  testsupport::TempFolder scratch;
+  const std::string content = scratch.path() + "/content";
   std::filesystem::create_directories(content + "/scenes");
   std::ofstream(content + "/scenes/Case.json")
       << R"({"format": "starwisp-scene", "version": 1, "objects": [{"name": "Ui", "components": [{"type": "Canvas"}],
             "children": [{"name": "E", "components": )"
       << components << "}]}]}";
-  eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = content, .dataDir = uitest::freshDataDir()});
-  eng::SceneFile file(world);
+  testsupport::TestWorld t(content);
+  eng::SceneFile file(*t.world);
   std::string error;
   const auto built = file.buildScene("Case", error);
   if (!error.empty()) return error;

@@ -8,11 +8,14 @@ namespace eng {
 namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-// Longest segment of a curve, in pixels.
-constexpr float kSegmentPixels = 3.0f;
+// How far a curve's segments may stray from the true curve, in pixels.
+constexpr float kMaxDeviationPixels = 0.2f;
 
-int circleSegments(float pixelRadius) {
-  const float n = std::ceil(kTwoPi * pixelRadius / kSegmentPixels);
+// Segments for a whole circle of this radius: a chord spanning angle a strays r (1 - cos(a/2)).
+int segments(float pixelRadius) {
+  if (pixelRadius <= kMaxDeviationPixels) return 12;
+  const float halfAngle = std::acos(1 - kMaxDeviationPixels / pixelRadius);
+  const float n = std::ceil(std::numbers::pi_v<float> / halfAngle);
   return static_cast<int>(std::clamp(n, 12.0f, 256.0f));
 }
 
@@ -35,7 +38,7 @@ void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<V
   switch (shape.kind) {
     case ShapeKind::Circle:
     case ShapeKind::Ring: {
-      const int n = circleSegments(pixelRadius);
+      const int n = segments(pixelRadius);
       for (int i = 0; i < n; ++i) {
         const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
         out.push_back({hx * std::cos(a), hy * std::sin(a)});
@@ -52,8 +55,7 @@ void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<V
         break;
       }
       const float cornerPixels = pixelRadius * r / std::max(hx, hy);
-      const int m =
-          std::clamp(static_cast<int>(std::ceil(kTwoPi / 4 * cornerPixels / kSegmentPixels)), 2, 64);
+      const int m = std::clamp((segments(cornerPixels) + 3) / 4, 2, 64);
       const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
       for (int c = 0; c < 4; ++c) {
         const float start = kTwoPi / 4 * static_cast<float>(c - 1);  // -90, 0, 90, 180 degrees

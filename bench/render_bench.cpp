@@ -1,0 +1,189 @@
+// Cost of drawing a frame of 2000 sprites and 200 UI texts at the window's default size (540 x 960):
+// through SDL's software renderer offscreen (always), and in a real window when a display is there
+// (run under xvfb-run). With the texts unchanged every text is drawn from the cache; rewriting
+// every text each frame shows what the cache saves. Also the CPU share that is ours: filling the
+// draw list and tessellating the shapes.
+
+#include "engine/core/world.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/sdl/sdl_backend.hpp"
+#include "engine/platform/sdl/sdl_offscreen_frame.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/shape_mesh.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect.hpp"
+#include "engine/ui/text.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kTexts = 200;
+constexpr int kWidth = 540, kHeight = 960;
+
+std::string dataFolder() {
+  return (std::filesystem::temp_directory_path() / "starwisp-bench-render").string();
+}
+
+// Fills a world with the benchmark scene.
+struct SceneBuilder {
+  std::vector<eng::Text*> texts;
+
+  void build(eng::World& world, int sprites = kSprites) {
+    world.createObject("Camera").addComponent<eng::Camera>().viewSize = 8;
+    const char* layers[] = {"Background", "Clouds", "Platforms", "Hazards", "Stars", "Player"};
+    std::uint32_t seed = 12345;
+    auto rnd = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < sprites; ++i) {
+      auto& o = world.createObject("S");
+      o.setPosition({rnd() * 9 - 4.5f, rnd() * 16 - 8, 0});
+      o.setRotation(rnd() * 360);
+      auto& s = o.addComponent<eng::Sprite>();
+      s.shape.kind = static_cast<eng::ShapeKind>(i % 6);
+      const float size = 0.3f + rnd() * 0.9f;
+      s.shape.size = {size, size * (0.6f + rnd() * 0.8f)};
+      s.shape.points = 5 + i % 3;
+      s.shape.cornerRadius = 0.1f;
+      s.color = {rnd(), rnd(), rnd(), 0.5f + rnd() * 0.5f};
+      s.sortingLayer = layers[i % 6];
+      s.order = i % 7;
+    }
+    auto& canvas = world.createObject("Canvas");
+    canvas.addComponent<eng::Canvas>();
+    for (int i = 0; i < kTexts; ++i) {
+      auto& label = world.createObject("Label", &canvas);
+      auto& r = label.addComponent<eng::Rect>();
+      r.anchoredPosition = {static_cast<float>(i % 5) * 200 - 400, static_cast<float>(i / 5) * 46 - 900};
+      r.size = {190, 40};
+      auto& t = label.addComponent<eng::Text>();
+      t.fontSize = 30;
+      t.text = i % 2 ? "World <color=#FFD84A>" + std::to_string(i) + "</color>" : "12." + std::to_string(i);
+      texts.push_back(&t);
+    }
+  }
+
+  void rewrite(int frame) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      texts[i]->text = std::to_string(frame) + "." + std::to_string(i);
+  }
+};
+
+struct OffscreenScene {
+  explicit OffscreenScene(int sprites)
+      : backend(kWidth, kHeight), world(backend, {.contentDir = {}, .dataDir = dataFolder()}) {
+    backend.setOffscreen(&offscreen);
+    scene.build(world, sprites);
+    world.frame();
+  }
+  eng::HeadlessBackend backend;
+  eng::SdlOffscreenFrame offscreen;
+  eng::World world;
+  SceneBuilder scene;
+};
+
+void reportTexts(benchmark::State& state, const eng::SdlTextCache::Stats& before,
+                 const eng::SdlTextCache::Stats& after) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["text_hits_per_frame"] = static_cast<double>(after.hits - before.hits) / frames;
+  state.counters["text_misses_per_frame"] = static_cast<double>(after.misses - before.misses) / frames;
+}
+
+void RenderFrameOffscreen(benchmark::State& state) {
+  const int sprites = static_cast<int>(state.range(0));
+  const bool rewrite = state.range(1) != 0;
+  OffscreenScene s(sprites);
+  const auto before = s.offscreen.frameRenderer()->texts().stats();
+  int frame = 0;
+  for (auto _ : state) {
+    if (rewrite) s.scene.rewrite(frame++);
+    s.world.frame();
+  }
+  reportTexts(state, before, s.offscreen.frameRenderer()->texts().stats());
+  state.SetLabel(std::to_string(sprites) + " sprites, software renderer, " +
+                 (rewrite ? "every text rewritten" : "texts unchanged"));
+}
+
+void RenderFrameWindow(benchmark::State& state) {
+  const int sprites = static_cast<int>(state.range(0));
+  const bool rewrite = state.range(1) != 0;
+  std::string error;
+  auto window = eng::SdlBackend::open({}, error);
+  if (!window) {
+    state.SkipWithError(("no display: " + error + " (run under xvfb-run)").c_str());
+    return;
+  }
+  window->setTargetFrameRate(100000);  // no pacing: measure the drawing
+  eng::World world(*window, {.contentDir = {}, .dataDir = dataFolder()});
+  SceneBuilder scene;
+  scene.build(world, sprites);
+  world.frame();
+  const auto before = window->frameRenderer()->texts().stats();
+  int frame = 0;
+  for (auto _ : state) {
+    if (rewrite) scene.rewrite(frame++);
+    world.frame();
+  }
+  reportTexts(state, before, window->frameRenderer()->texts().stats());
+  state.SetLabel(std::to_string(sprites) + " sprites, window, " +
+                 (rewrite ? "every text rewritten" : "texts unchanged"));
+}
+
+// Our CPU share without SDL: the draw list of the world and the UI, and the sprites' triangles.
+void RenderListAndTessellation(benchmark::State& state) {
+  eng::HeadlessBackend backend(kWidth, kHeight);
+  eng::World world(backend, {.contentDir = {}, .dataDir = dataFolder()});
+  SceneBuilder scene;
+  scene.build(world);
+  eng::ShapeMesh mesh;
+  auto& list = world.system<eng::FrameDraw>().list;
+  for (auto _ : state) {
+    list.clear();
+    world.drawSystems();
+    mesh.clear();
+    for (const auto& item : list.items())
+      if (const auto* shape = std::get_if<eng::DrawShape>(&item)) mesh.add(*shape);
+    benchmark::DoNotOptimize(mesh.vertices().data());
+  }
+  state.counters["triangles"] = static_cast<double>(mesh.indices().size() / 3);
+}
+
+double msPerFrame(bool rewrite, int frames) {
+  OffscreenScene s(0);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) {
+    if (rewrite) s.scene.rewrite(f);
+    s.world.frame();
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// The 200 texts alone, unchanged against rewritten each frame, with the ratio the cache buys.
+void RenderTextCacheSaving(benchmark::State& state) {
+  double unchanged = 0, rewritten = 0;
+  for (auto _ : state) {
+    unchanged = msPerFrame(false, 100);
+    rewritten = msPerFrame(true, 100);
+  }
+  state.counters["ms_per_frame_texts_unchanged"] = unchanged;
+  state.counters["ms_per_frame_texts_rewritten"] = rewritten;
+  state.counters["ratio_rewritten_to_unchanged"] = rewritten / unchanged;
+}
+
+}  // namespace
+
+BENCHMARK(RenderFrameOffscreen)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrameWindow)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderListAndTessellation)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderTextCacheSaving)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,9 @@
 //   "Special thanks to the <color=#DDFF00>composers</color>"   #RRGGBB, #RRGGBBAA or a colour name
 // Tags nest; an unclosed tag colours the rest of the text; anything that is not a well-formed colour
 // tag (a stray </color>, <color=nonsense>, <b>) is shown as written. The markup is parsed again
-// only when `text` or `color` changes. The alpha of `color` fades the whole text, coloured parts
-// included.
+// only when `text` or the red, green or blue of `color` change. The alpha of `color` fades the
+// whole text, coloured parts included. Lines break at "\n" only; a text in a turned rectangle is
+// drawn upright in the rectangle's bounding box.
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"

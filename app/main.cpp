@@ -7,13 +7,10 @@
 #include "engine/platform/recording_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/backend_choice.hpp"
+#include "engine/platform/sdl/sdl_audio_output.hpp"
 
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +38,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Backend* backend = &choice.backend();
+
+  // Sound for a run with a window; without a device the game runs silent (said once in the log).
+  // Declared before the world, which must go first.
+  std::unique_ptr<eng::SdlAudioOutput> audio;
+  if (!options->headless) audio = eng::SdlAudioOutput::open();
+  backend->setAudioOutput(audio.get());
 
   // --record and --replay wrap the chosen backend.
   std::unique_ptr<eng::RecordingBackend> recorder;

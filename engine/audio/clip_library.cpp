@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <unordered_map>
 
 namespace eng {
@@ -39,40 +40,53 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
         (entry.path().extension() == ".json" || entry.path().extension() == ".wav"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  // Files not built before are built side by side, one task each: a song takes a good part of a
+  // second of synthesis, and start-up waits for all of them.
+  struct Job {
+    std::string name, file, text;
+    std::shared_ptr<const AudioClip> clip;
+    std::string error;
+    std::future<void> done;
+  };
+  std::vector<Job> jobs;
   for (const fs::path& path : files) {
     const std::string name = path.stem().string();
     const std::string file = path.string();
-    if (clips_.contains(name)) {
+    if (clips_.contains(name) ||
+        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
       problems.push_back(file + ": another file already gives the clip \"" + name +
                          "\"; this one is ignored");
       continue;
     }
-    const auto text = files::readAll(file);
+    auto text = files::readAll(file);
     if (!text) {
       problems.push_back(file + ": cannot be read");
       continue;
     }
-    Built& cached = builtClips()[file];
-    if (cached.clip && cached.text == *text) {
-      clips_.emplace(name, cached.clip);
+    if (const auto it = builtClips().find(file); it != builtClips().end() && it->second.text == *text) {
+      clips_.emplace(name, it->second.clip);
       continue;
     }
-    std::string error;
-    std::shared_ptr<const AudioClip> clip;
-    if (path.extension() == ".json") {
-      clip = SoundSynth::build(name, file, *text, error);
-    } else if (auto samples = WavFile::decode(*text, error)) {
-      clip = std::make_shared<AudioClip>(name, std::move(*samples));
-    } else {
-      error = file + ": " + error;
-    }
-    if (!clip) {
-      builtClips().erase(file);
-      problems.push_back(error);
+    jobs.push_back({name, file, std::move(*text), nullptr, {}, {}});
+  }
+  for (Job& j : jobs)
+    j.done = std::async(std::launch::async, [&j] {
+      if (j.file.ends_with(".json")) {
+        j.clip = SoundSynth::build(j.name, j.file, j.text, j.error);
+      } else if (auto samples = WavFile::decode(j.text, j.error)) {
+        j.clip = std::make_shared<AudioClip>(j.name, std::move(*samples));
+      } else {
+        j.error = j.file + ": " + j.error;
+      }
+    });
+  for (Job& j : jobs) {
+    j.done.wait();
+    if (!j.clip) {
+      problems.push_back(j.error);
       continue;
     }
-    cached = {*text, clip};
-    clips_.emplace(name, std::move(clip));
+    builtClips()[j.file] = {std::move(j.text), j.clip};
+    clips_.emplace(j.name, j.clip);
   }
 }
 

@@ -249,6 +249,21 @@ class Parser {
   std::string file_;
 };
 
+// sin(2 pi x) for a phase x in turns, from a table: a clip takes millions of these.
+double sineAt(double x) {
+  constexpr int kSize = 4096;
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSize + 1);
+    for (int i = 0; i <= kSize; ++i)
+      t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
+    return t;
+  }();
+  const double p = (x - std::floor(x)) * kSize;
+  const auto i = static_cast<std::size_t>(p);
+  const double u = p - static_cast<double>(i);
+  return table[i] + (table[i + 1] - table[i]) * u;
+}
+
 double polyBlep(double t, double dt) {
   if (t < dt) {
     t /= dt;
@@ -289,23 +304,33 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
     rng = rng * 1664525u + 1013904223u;
     return static_cast<double>(rng >> 8) / static_cast<double>(1u << 23) - 1.0;
   };
+  std::vector<float> env;
   for (const Note& n : v.notes) {
     const double held = n.length * v.gate;
     const auto first = static_cast<std::size_t>(std::llround(n.start * kRate));
-    const auto count = static_cast<std::size_t>(std::ceil((held + std::max(v.release, 0.005)) * kRate));
+    const auto count =
+        std::min(static_cast<std::size_t>(std::ceil((held + std::max(v.release, 0.005)) * kRate)),
+                 buf.size() - std::min(first, buf.size()));
+    // The envelope is the same for every pitch of a chord.
+    env.resize(count);
+    const auto gain = static_cast<float>(n.velocity * v.volume);
+    for (std::size_t i = 0; i < count; ++i)
+      env[i] = static_cast<float>(envelope(v, static_cast<double>(i) / kRate, held)) * gain;
+    const auto glideFrames = std::max(1.0, n.length * kRate);
     for (const Glide& g : n.pitches) {
-      const double ratio = std::log(g.to / g.from);
+      // A glide multiplies the frequency by the same step every frame until the note's end.
+      const double step = std::exp(std::log(g.to / g.from) / glideFrames);
+      double f = g.from, vibrato = 1.0;
       double phase = 0, hold = random();
-      for (std::size_t i = 0; i < count && first + i < buf.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        double f = g.from;
-        if (ratio != 0) f *= std::exp(ratio * std::min(1.0, t / n.length));
-        if (v.vibratoDepth > 0) f *= std::exp2(v.vibratoDepth / 12.0 * std::sin(kTwoPi * v.vibratoRate * t));
-        const double dt = std::min(f / kRate, 0.5);
+      float* out = buf.data() + first;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (v.vibratoDepth > 0 && i % 32 == 0)
+          vibrato = std::exp2(v.vibratoDepth / 12.0 * sineAt(v.vibratoRate * static_cast<double>(i) / kRate));
+        const double dt = std::min(f * vibrato / kRate, 0.5);
         double s = 0;
         switch (v.wave) {
           case Wave::Sine:
-            s = std::sin(kTwoPi * phase);
+            s = sineAt(phase);
             break;
           case Wave::Triangle:
             s = 1.0 - 4.0 * std::fabs(phase - 0.5);
@@ -328,7 +353,8 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
           phase -= 1.0;
           hold = random();
         }
-        buf[first + i] += static_cast<float>(s * envelope(v, t, held) * n.velocity * v.volume);
+        if (static_cast<double>(i) < glideFrames) f *= step;
+        out[i] += static_cast<float>(s) * env[i];
       }
     }
   }
@@ -401,12 +427,11 @@ std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std:
         lengthBeats > 0 ? static_cast<std::size_t>(std::llround(lengthBeats * secondsPerBeat * kRate))
                         : longest;
     std::vector<float> samples(std::max<std::size_t>(frames, 1), 0.0f);
+    // With a given length, what sounds past the end wraps to the start, as many times as it must.
     for (const auto& r : rendered)
-      for (std::size_t i = 0; i < r.size(); ++i) {
-        if (lengthBeats > 0)
-          samples[i % samples.size()] += r[i];
-        else
-          samples[i] += r[i];
+      for (std::size_t from = 0; from < r.size(); from += samples.size()) {
+        const std::size_t n = std::min(samples.size(), r.size() - from);
+        for (std::size_t i = 0; i < n; ++i) samples[i] += r[from + i];
       }
     float peak = 0;
     for (float& s : samples) {

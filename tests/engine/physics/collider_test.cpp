@@ -1,0 +1,90 @@
+// Shapes that follow scale and transform, in place; bad shape values.
+
+#include "physics_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace physicstest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A plate whose vertical scale grows every step, as the game's closing plates do, with a trigger zone
+// below it that grows with it: a ball resting above is met once and lifted, a ball sitting in the
+// zone enters it once.
+TEST(Collider, PlateScaledEveryStep) {
+  PhysicsScene s;
+  ASSERT_TRUE(s.world->loadSceneNow("PhysicsPlate"));
+  eng::Object& plate = *s.world->findByName("Plate");
+  eng::Object& ball = *s.world->findByName("Ball");
+  for (int i = 1; i <= 80; ++i) {
+    plate.setLocalScale({1, 1 + 0.01f * i, 1});
+    s.world->frame();
+  }
+  s.frames(10);
+  const float top = 0.5f * plate.lossyScale().y;
+  EXPECT_GT(ball.position().y - 0.5f, top - 0.05f);
+  EXPECT_LT(ball.position().y - 0.5f, top + 0.01f);
+  EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"contact:Plate"});
+  EXPECT_EQ(PhysicsScene::probe(plate).events, Events{"contact:Ball"});
+  EXPECT_EQ(PhysicsScene::probe(*s.world->findByName("Sitter")).events, Events{"trigger:Zone"});
+  EXPECT_EQ(PhysicsScene::probe(*s.world->findByName("Zone")).events, Events{"trigger:Sitter"});
+}
+
+// A static collider moved by its script reaches what it is moved onto, and a turned one too.
+TEST(Collider, StaticCollidersFollowTheirTransform) {
+  PhysicsScene s;
+  eng::Object& bar = s.box("Bar", {0, 5}, Kind::Static, true, {6, 0.2f});
+  eng::Object& ball = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
+  eng::Object& other = s.circle("Other", {-8, 2.5f}, Kind::Dynamic, false);
+  s.frames(2);
+  bar.setPosition({0, 0.3f});
+  s.frames(2);
+  EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Bar"});
+  // A quarter turn about (-8, 0) makes the bar stand up through the other ball.
+  bar.setPosition({-8, 0});
+  bar.setRotation(90);
+  s.frames(2);
+  EXPECT_EQ(PhysicsScene::probe(other).events, Events{"trigger:Bar"});
+}
+
+TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
+  PhysicsScene s;
+  eng::Object& block = s.box("Block", {0, 0}, Kind::Dynamic, false);
+  eng::Object& ball = s.circle("Ball", {0, 1.2f}, Kind::Dynamic, true);
+  s.frames(1);
+  for (float scale : {0.0f, -1.0f, 0.0f, 3.0f}) {
+    SCOPED_TRACE(scale);
+    block.setLocalScale({scale, scale, 1});
+    s.frames(2);
+  }
+  // Mirrored or not, the block grew to three units and reached the ball.
+  EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Block"});
+}
+
+TEST(Collider, BadShapeValuesAreReportedOnce) {
+  PhysicsScene s;
+  s.log.expectError("/Coin, component Body, field \"bodyType\": expected Dynamic or Kinematic, got 3");
+  s.log.expectError("/Coin, component CircleCollider, field \"radius\": expected a number above 0, got -1");
+  s.log.expectError("/Crate, component BoxCollider, field \"size\": expected a height above 0, got 0");
+  s.log.expectError(
+      "/Crate, component BoxCollider, field \"bounciness\": expected a number from 0 to 1, got 4");
+  ASSERT_TRUE(s.world->loadSceneNow("PhysicsBadRadius"));
+  s.frames(5);
+  EXPECT_EQ(s.log.errors().size(), 4u);
+  EXPECT_EQ(s.physics().colliderCount(), 2);
+}
+
+TEST(Collider, UnknownBodyTypeStopsTheLoad) {
+  PhysicsScene s;
+  s.log.expectError("component Body, field \"bodyType\"");
+  EXPECT_FALSE(s.world->loadSceneNow("PhysicsBadBodyType"));
+  ASSERT_EQ(s.log.errors().size(), 1u);
+  EXPECT_NE(s.log.errors()[0].find("PhysicsBadBodyType.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace physicstest

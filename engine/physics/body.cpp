@@ -23,20 +23,21 @@ namespace {
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
-void Body::onEnable() { world().system<PhysicsWorld>().addBody(*this); }
+void Body::onEnable() {
+  physics_ = &world().system<PhysicsWorld>();
+  physics_->addBody(*this);
+}
 
 void Body::onDisable() {
-  if (auto* physics = world().findSystem<PhysicsWorld>()) physics->removeBody(*this);
+  if (physics_) physics_->removeBody(*this);
 }
 
 void Body::setBodyType(BodyType t) {
   bodyType = static_cast<int>(t);
-  if (inSimulation()) world().findSystem<PhysicsWorld>()->applyBodyType(*this);
+  if (inSimulation()) physics_->applyBodyType(*this);
 }
 
-Vec2 Body::velocity() const {
-  return inSimulation() ? world().findSystem<PhysicsWorld>()->velocity(*this) : keptVelocity_;
-}
+Vec2 Body::velocity() const { return inSimulation() ? physics_->velocity(*this) : keptVelocity_; }
 
 void Body::setVelocity(Vec2 v) {
   if (!finite(v)) {
@@ -45,13 +46,13 @@ void Body::setVelocity(Vec2 v) {
     return;
   }
   if (inSimulation())
-    world().findSystem<PhysicsWorld>()->setVelocity(*this, v);
+    physics_->setVelocity(*this, v);
   else
     keptVelocity_ = v;
 }
 
 float Body::angularVelocity() const {
-  return inSimulation() ? world().findSystem<PhysicsWorld>()->angularVelocity(*this) : keptAngularVelocity_;
+  return inSimulation() ? physics_->angularVelocity(*this) : keptAngularVelocity_;
 }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
@@ -61,7 +62,7 @@ void Body::setAngularVelocity(float degreesPerSecond) {
     return;
   }
   if (inSimulation())
-    world().findSystem<PhysicsWorld>()->setAngularVelocity(*this, degreesPerSecond);
+    physics_->setAngularVelocity(*this, degreesPerSecond);
   else
     keptAngularVelocity_ = degreesPerSecond;
 }
@@ -71,7 +72,7 @@ void Body::addForce(Vec2 force) {
     logError(object().path(), ", Body: force (", force.x, ", ", force.y, ") is not finite; it is ignored");
     return;
   }
-  if (inSimulation()) world().findSystem<PhysicsWorld>()->addForce(*this, force);
+  if (inSimulation()) physics_->addForce(*this, force);
 }
 
 }  // namespace eng

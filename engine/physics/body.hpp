@@ -16,6 +16,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/fwd.hpp"
 #include "engine/physics/physics_handle.hpp"
 
 namespace eng {
@@ -59,6 +60,7 @@ class Body : public Component {
  private:
   friend class PhysicsWorld;
   PhysicsHandle handle_;
+  PhysicsWorld* physics_ = nullptr;  // the system, once the body has joined it
   Vec2 keptVelocity_{};
   float keptAngularVelocity_ = 0;
 };

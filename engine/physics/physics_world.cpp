@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <memory>
@@ -126,11 +127,11 @@ struct BodyRec {
   BodyValues values;
   std::vector<std::uint32_t> attached;  // collider slots whose fixtures sit on this body
   std::uint64_t revision = 0;           // the object's transform revision after our last look
-  b2Vec2 writtenPosition{0.0f, 0.0f};
+  b2Vec2 writtenPosition{0, 0};
   float writtenAngle = 0;
-  bool massDirty = true;
-  bool driven = false;  // moved by a script this step: travelling by velocity
-  b2Vec2 restoreVelocity{0.0f, 0.0f};
+  bool massDirty = false;  // queued in massQueue
+  bool driven = false;     // moved by a script this step: travelling by velocity
+  b2Vec2 restoreVelocity{0, 0};
   float restoreAngularVelocity = 0;
   std::uint32_t pushStamp = 0;
 };
@@ -141,6 +142,10 @@ struct ColliderRec {
   b2Fixture* fixture = nullptr;
   b2Body* ownBody = nullptr;  // the static body of a collider with no body above it
   std::uint32_t bodySlot = kNone;
+  const Object* bodyObject = nullptr;  // the object of that body
+  // The object's ancestors (nearest first) when the body was last looked for; -1: not known.
+  std::array<const Object*, 4> ancestors{};
+  int ancestorCount = -1;
   bool needsBuild = true;
   bool recheckBody = true;
   bool poseError = false;
@@ -152,7 +157,30 @@ struct ColliderRec {
   bool trigger = false;
   float friction = 0, bounciness = 0;
   bool fieldsRead = false;
+  std::uint64_t quietStep = 0;  // the step in which the body's pass found nothing to do
+  Vec2 scale{};                 // the world scale the shape was made for
 };
+
+// Whether the object's ancestors are still those recorded; records them otherwise. A collider whose
+// ancestors stayed has the same body, unless a body joined above it (which marks it).
+bool sameAncestors(ColliderRec& r, const Object& o) {
+  int n = 0;
+  bool unchanged = true;
+  for (const Object* p = o.parent(); p; p = p->parent(), ++n) {
+    if (n == static_cast<int>(r.ancestors.size())) {
+      r.ancestorCount = -1;  // too deep to record: always look again
+      return false;
+    }
+    unchanged = unchanged && r.ancestors[n] == p;
+    r.ancestors[n] = p;
+  }
+  unchanged = unchanged && n == r.ancestorCount;
+  r.ancestorCount = n;
+  return unchanged;
+}
+
+// World scale without bringing the world matrix up to date for a root object.
+Vec2 scaleOf(const Object& o) { return o.parent() ? o.lossyScale().xy() : o.localScale().xy(); }
 
 template <class Rec>
 std::uint32_t allocate(std::vector<Rec>& recs, std::vector<std::uint32_t>& freeSlots) {
@@ -194,6 +222,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   std::vector<ColliderRec> colliders;
   std::vector<std::uint32_t> freeColliders;
   std::vector<AreaEffector*> effectors;
+  std::vector<std::uint32_t> massQueue;  // bodies whose mass is to be set again before the step
   // Overlap counts per pair of collider slots; an entry is reported on 0 -> 1.
   std::unordered_map<std::uint64_t, int> touching;
   // Pairs that a body type switch ended; they are not reported when they begin again next step.
@@ -203,6 +232,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   std::uint32_t pushStamp = 0;
   int bodyCount = 0, colliderCount = 0;
   float dt = Time::kFixedStep;
+  std::uint64_t stepIndex = 1;
 
   // ------------------------------------------------------------ contact listener (inside Step)
 
@@ -296,6 +326,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     for (std::uint32_t c : r.attached) {
       colliders[c].fixture = nullptr;
       colliders[c].bodySlot = kNone;
+      colliders[c].bodyObject = nullptr;
       colliders[c].needsBuild = true;
     }
     b2.DestroyBody(r.body);
@@ -310,6 +341,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->handle_.valid())
         colliders[c->handle_.index()].recheckBody = true;
     for (Object* child : root.children()) markSubtree(*child);
+  }
+
+  void markMass(std::uint32_t slot) {
+    if (bodies[slot].massDirty) return;
+    bodies[slot].massDirty = true;
+    massQueue.push_back(slot);
   }
 
   void applyMass(BodyRec& r) {
@@ -362,7 +399,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     body->SetAngularDamping(r.values.angularDrag);
     body->SetGravityScale(r.values.gravityScale);
     if (body->IsFixedRotation() != r.values.fixedRotation) body->SetFixedRotation(r.values.fixedRotation);
-    r.massDirty = true;
+    markMass(static_cast<std::uint32_t>(&r - bodies.data()));
   }
 
   // The object was moved by a script (or with an ancestor): the body follows.
@@ -398,10 +435,18 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     for (BodyRec& r : bodies) {
       if (!r.owner) continue;
       if (!(BodyFields::of(*r.owner) == r.seen)) applyFields(r);
-      const std::uint64_t revision = r.owner->object().transformRevision();
+      const Object& o = r.owner->object();
+      const std::uint64_t revision = o.transformRevision();
       if (revision != r.revision) {
         follow(r);
         r.revision = revision;
+      }
+      // The colliders on the body's own object are checked here, while the object is at hand.
+      for (std::uint32_t c : r.attached) {
+        ColliderRec& cr = colliders[c];
+        if (cr.bodyObject == &o && !cr.needsBuild && !cr.recheckBody && cr.revision == revision &&
+            !fieldsChanged(cr))
+          cr.quietStep = stepIndex;
       }
     }
   }
@@ -424,11 +469,19 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       const b2Vec2 p = body->GetPosition();
       const float a = body->GetAngle();
       if (p == r.writtenPosition && a == r.writtenAngle) continue;
-      o.setPosition({p.x, p.y, o.position().z});
-      if (a != r.writtenAngle) o.setRotation(a * kRadToDeg);
+      if (!o.parent()) {
+        o.setLocalPosition({p.x, p.y, o.localPosition().z});
+        if (a != r.writtenAngle) o.setLocalRotation(a * kRadToDeg);
+      } else {
+        o.setPosition({p.x, p.y, o.position().z});
+        if (a != r.writtenAngle) o.setRotation(a * kRadToDeg);
+      }
       r.writtenPosition = p;
       r.writtenAngle = a;
       r.revision = o.transformRevision();
+      // Colliders on the same object saw the pose before; this move is no news to them.
+      for (std::uint32_t c : r.attached)
+        if (colliders[c].bodyObject == &o) colliders[c].revision = r.revision;
     }
   }
 
@@ -460,11 +513,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       const std::uint32_t self = static_cast<std::uint32_t>(&r - colliders.data());
       b.attached.erase(std::find(b.attached.begin(), b.attached.end(), self));
       b.body->DestroyFixture(r.fixture);
-      b.massDirty = true;
+      markMass(r.bodySlot);
     }
     r.ownBody = nullptr;
     r.fixture = nullptr;
     r.bodySlot = kNone;
+    r.bodyObject = nullptr;
   }
 
   std::uint32_t bodySlotFor(const Collider& c) const {
@@ -486,7 +540,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   ShapeKey shapeKey(const ColliderRec& r, std::uint32_t slot, bool report) const {
     const Collider& c = *r.owner;
     const Object& o = c.object();
-    const Vec3 scale = o.lossyScale();
+    const Vec2 scale = scaleOf(o);
     const Vec2 offset = finite(r.offset) ? r.offset : Vec2{};
     if (!finite(r.offset) && report)
       logError(o.path(), ", component ", c.type().name,
@@ -547,7 +601,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     } else {
       BodyRec& b = bodies[slot];
       b.attached.push_back(self);
-      b.massDirty = true;
+      markMass(slot);
       target = b.body;
     }
     r.poseError = false;
@@ -563,6 +617,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     def.userData.pointer = self + 1;
     r.fixture = target->CreateFixture(&def);
     r.bodySlot = slot;
+    r.bodyObject = slot == kNone ? nullptr : &bodies[slot].owner->object();
     r.key = key;
     r.needsBuild = false;
   }
@@ -578,19 +633,23 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       static_cast<b2PolygonShape*>(shape)->SetAsBox(key.half.x, key.half.y, toB2(key.center), key.angle);
     }
     r.key = key;
-    if (r.bodySlot != kNone) bodies[r.bodySlot].massDirty = true;
+    if (r.bodySlot != kNone) markMass(r.bodySlot);
+  }
+
+  static bool fieldsChanged(const ColliderRec& r) {
+    const Collider& c = *r.owner;
+    return !r.fieldsRead || c.isTrigger != r.trigger || !same(c.localShape(), r.shape) ||
+           !same(c.offset, r.offset) || !same(c.friction, r.friction) || !same(c.bounciness, r.bounciness);
   }
 
   void syncColliders() {
     for (ColliderRec& r : colliders) {
-      if (!r.owner) continue;
+      if (!r.owner || r.quietStep == stepIndex) continue;
       const Collider& c = *r.owner;
       const Object& o = c.object();
       const std::uint64_t revision = o.transformRevision();
       const bool moved = revision != r.revision;
-      const bool fieldsChanged = !r.fieldsRead || c.isTrigger != r.trigger ||
-                                 !same(c.localShape(), r.shape) || !same(c.offset, r.offset) ||
-                                 !same(c.friction, r.friction) || !same(c.bounciness, r.bounciness);
+      const bool fieldsChanged = Impl::fieldsChanged(r);
       if (!r.needsBuild && !r.recheckBody && !moved && !fieldsChanged) continue;
       r.revision = revision;
       if (fieldsChanged) {
@@ -600,20 +659,29 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         readFields(r);
       }
       std::uint32_t slot = r.bodySlot;
-      const bool onBodyObject = slot != kNone && &bodies[slot].owner->object() == &o;
-      if (r.needsBuild || r.recheckBody || (moved && !onBodyObject)) {
+      const bool onBodyObject = slot != kNone && r.bodyObject == &o;
+      // On its body's own object, only the scale can change the shape.
+      if (onBodyObject && !fieldsChanged && !r.needsBuild && !r.recheckBody && same(scaleOf(o), r.scale))
+        continue;
+      const bool ancestorsStayed = sameAncestors(r, o);
+      if (r.needsBuild || r.recheckBody || (moved && !onBodyObject && !ancestorsStayed)) {
         slot = bodySlotFor(c);
         if (slot != r.bodySlot) r.needsBuild = true;
         r.recheckBody = false;
       }
-      const ShapeKey key = shapeKey(r, slot, fieldsChanged || r.needsBuild);
+      // A static shape sits at its own body's origin: only fields and scale change it.
+      const Vec2 scale = scaleOf(o);
+      const bool keyStands =
+          r.ownBody && slot == kNone && !fieldsChanged && !r.needsBuild && same(scale, r.scale);
+      const ShapeKey key = keyStands ? r.key : shapeKey(r, slot, fieldsChanged || r.needsBuild);
+      r.scale = scale;
       if (r.needsBuild) {
         destroyFixture(r);
         build(r, slot, key, fieldsChanged);
         continue;
       }
       if (!r.fixture) continue;
-      const bool reshaped = !key.near(r.key);
+      const bool reshaped = !keyStands && !key.near(r.key);
       if (reshaped) reshape(r, key);
       b2Body* body = r.fixture->GetBody();
       if (r.ownBody) {
@@ -697,10 +765,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
   void step(float stepSeconds) {
     dt = stepSeconds;
+    ++stepIndex;
     syncBodies();
     syncColliders();
-    for (BodyRec& r : bodies)
-      if (r.owner && r.massDirty) applyMass(r);
+    for (std::uint32_t slot : massQueue)
+      if (bodies[slot].owner && bodies[slot].massDirty) applyMass(bodies[slot]);
+    massQueue.clear();
     pushEffectors();
     b2.Step(dt, kVelocityIterations, kPositionIterations);
     limbo.clear();

@@ -88,3 +88,42 @@ TEST(Collider, UnknownBodyTypeStopsTheLoad) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// Reparenting a collider (or one of its ancestors) under a body attaches it to that body: the body
+// then stops at a wall that only the collider can reach, and hears of the contact.
+TEST(Collider, ReparentedUnderABodyJoinsIt) {
+  struct Row {
+    const char* name;
+    bool moveAncestor;
+  };
+  for (const Row row : {Row{"the collider's object", false}, Row{"an ancestor", true}}) {
+    SCOPED_TRACE(row.name);
+    PhysicsScene s;
+    eng::Object& ship = s.world->createObject("Ship");
+    ship.addComponent<PhysicsProbe>();
+    ship.addComponent<eng::Body>();
+    eng::Object& holder = s.world->createObject("Holder");
+    eng::Object& rack = s.world->createObject("Rack", &holder);
+    eng::Object& hull = s.box("Hull", {3, 0}, Kind::Static, false);
+    hull.setParent(&rack, true);
+    s.box("Wall", {6, 0}, Kind::Static, false, {1, 10});
+    s.frames(2);
+    EXPECT_EQ(hull.getBehaviour<eng::Collider>()->attachedBody(), nullptr);
+    if (row.moveAncestor)
+      holder.setParent(&ship, true);
+    else
+      hull.setParent(&ship, true);
+    EXPECT_EQ(hull.getBehaviour<eng::Collider>()->attachedBody(), ship.getBehaviour<eng::Body>());
+    ship.getBehaviour<eng::Body>()->setVelocity({5, 0});
+    s.frames(60);
+    EXPECT_EQ(PhysicsScene::probe(ship).events, Events{"contact:Wall"});
+    EXPECT_EQ(PhysicsScene::probe(hull).events, Events{"contact:Wall"});
+    EXPECT_LT(ship.position().x, 2.0f);
+  }
+}
+
+}  // namespace
+}  // namespace physicstest

@@ -44,6 +44,9 @@ class SdlBackend : public Backend {
   void setCaptureFrames(bool capture) { capture_ = capture; }
   const RgbaImage& lastFrame() const { return lastFrame_; }
   void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // The window, for tests and tools that move or resize it.
+  SDL_Window* window() const { return window_; }
   SdlFrameRenderer* frameRenderer() { return frame_.get(); }
   // Pointer events go through here; tests push SDL events into the queue instead.
   SdlPointerReader& pointerReader() { return pointer_; }

@@ -56,6 +56,40 @@ TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
   EXPECT_TRUE(window->quitRequested());
 }
 
+TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
+  testsupport::keepVideoForTheRun();
+  std::string error;
+  auto window = eng::SdlBackend::open({}, error);
+  if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
+  bool down = false;
+  eng::Vec2 at;
+  SDL_SetWindowSize(window->window(), 600, 800);
+  for (int i = 0; i < 20 && window->screenWidth() != 600; ++i) {
+    SDL_Delay(5);
+    window->beginFrame(down, at);
+  }
+  EXPECT_EQ(window->screenWidth(), 600);
+  EXPECT_EQ(window->screenHeight(), 800);
+  // The pointer maps onto the new size: the window's top left is (0, 800).
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&press);
+  window->beginFrame(down, at);
+  EXPECT_TRUE(down);
+  EXPECT_NEAR(at.y, 800, 1e-3f);
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&f11);
+  window->beginFrame(down, at);
+  EXPECT_TRUE(window->fullscreen());
+  SDL_PushEvent(&f11);
+  window->beginFrame(down, at);
+  EXPECT_FALSE(window->fullscreen());
+}
+
 TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
   testsupport::TempFolder out;
   eng::LaunchOptions options;

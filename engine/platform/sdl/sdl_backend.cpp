@@ -20,6 +20,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Sharp on high-density screens: the window is sized in points, drawn in pixels.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
@@ -123,7 +125,7 @@ void SdlBackend::draw(World& world) {
   auto& list = world.system<FrameDraw>().list;
   list.clear();
   world.drawSystems();
-  frame_->render(list, pixelsW_, pixelsH_);
+  frame_->render(list, pixelsH_);
   if (capture_) frame_->readPixels(pixelsW_, pixelsH_, lastFrame_);
   SDL_RenderPresent(renderer_);
 }

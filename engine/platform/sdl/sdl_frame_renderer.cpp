@@ -24,8 +24,7 @@ std::string SdlFrameRenderer::fontFor(const World& world) {
 SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
 
-void SdlFrameRenderer::render(const DrawList& list, int width, int height) {
-  (void)width;
+void SdlFrameRenderer::render(const DrawList& list, int height) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Untextured geometry ignores alpha unless the draw blend mode is set.
@@ -57,9 +56,8 @@ void SdlFrameRenderer::flushShapes(int height) {
                          {0, 0}});
   if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                          mesh_.indices().data(), static_cast<int>(mesh_.indices().size())) != 0) {
-    static bool reported = false;
-    if (!reported) logError("drawing: SDL_RenderGeometry failed: ", SDL_GetError());
-    reported = true;
+    if (!geometryFailed_) logError("drawing: SDL_RenderGeometry failed: ", SDL_GetError());
+    geometryFailed_ = true;
   }
   mesh_.clear();
 }

@@ -22,8 +22,8 @@ class SdlFrameRenderer {
  public:
   SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath);
 
-  // Clears to black and draws every item of the list, in order, on a target of this size.
-  void render(const DrawList& list, int width, int height);
+  // Clears to black and draws every item of the list, in order, on a target `height` pixels high.
+  void render(const DrawList& list, int height);
   // The pixels drawn so far (read before presenting); false when SDL cannot read them back.
   bool readPixels(int width, int height, RgbaImage& out);
 
@@ -50,6 +50,7 @@ class SdlFrameRenderer {
     int width = 0;
   };
   std::vector<Line> lines_;
+  bool geometryFailed_ = false;  // reported once
 };
 
 }  // namespace eng

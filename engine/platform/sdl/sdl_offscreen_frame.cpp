@@ -33,7 +33,7 @@ void SdlOffscreenFrame::draw(World& world, int width, int height) {
   auto& list = world.system<FrameDraw>().list;
   list.clear();
   world.drawSystems();
-  frame_->render(list, width, height);
+  frame_->render(list, height);
   frame_->readPixels(width, height, lastFrame_);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// A star: a direct child of the object named "Estrellas", with a trigger area and the pickup sound.
+// The player's touch collects it once: it hides its visual children, plays its sound and has the
+// player count the stars (the player completes the part when every star is collected).
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/core/registry.hpp"
+
+namespace eng {
+class AudioSource;
+}
+class PlayerController;
+
+class EstrellaController : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<EstrellaController>& t);
+
+  bool DevuelveEstrellaCogida() const { return cogida; }
+
+ protected:
+  void onStart() override;
+  void onTriggerEnter(eng::Collider& other) override;
+
+ private:
+  eng::Handle<PlayerController> _player;
+  eng::Handle<eng::AudioSource> _sonido;
+  bool cogida = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The contact zone of a double moving platform, a trigger two levels below the platform object: an
+// invincible player entering it makes plates that are still extending turn back at once.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+
+class PlataformaDobleMovibleContacto : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<PlataformaDobleMovibleContacto>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

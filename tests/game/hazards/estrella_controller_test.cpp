@@ -1,0 +1,69 @@
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/physics/circle_collider.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "game/flow/DataManager.hpp"
+#include "game/flow/GameControl.hpp"
+#include "game/hazards/EstrellaController.hpp"
+#include "game/hud/TiempoLevelController.hpp"
+#include "game/player/gameplay_fixture.hpp"
+
+namespace {
+
+using playtest::GameplayTest;
+
+class Stars : public GameplayTest {
+ protected:
+  eng::Object& star(int i) { return *world().findByName("Estrellas")->child(static_cast<std::size_t>(i)); }
+  // Puts stars right on the player: they are all entered in the same physics step.
+  void bringToPlayer(std::initializer_list<int> stars) {
+    for (int i : stars) star(i).setPosition(player()->object().position());
+  }
+  eng::ParticleEffect& effect(std::size_t child) {
+    return *player()->object().child(child)->getBehaviour<eng::ParticleEffect>();
+  }
+  bool happyFace() {
+    return player()->object().child(0)->getBehaviour<eng::Animator>()->getBool("nivelCompletado");
+  }
+};
+
+TEST_F(Stars, AStarWithOthersLeftHidesItselfPlaysItsSoundAndGivesAShortHappyFace) {
+  PlayerController& p = openLevel("Level1.1");
+  bringToPlayer({0});
+  frames(3);
+  auto* first = star(0).getBehaviour<EstrellaController>();
+  EXPECT_TRUE(first->DevuelveEstrellaCogida());
+  EXPECT_TRUE(star(0).activeSelf()) << "the star itself stays, with its trigger and its sound";
+  for (eng::Object* visual : star(0).children()) EXPECT_FALSE(visual->activeSelf());
+  EXPECT_TRUE(star(0).getBehaviour<eng::AudioSource>()->isPlaying());
+  EXPECT_TRUE(effect(4).isPlaying());
+  EXPECT_FALSE(effect(3).isPlaying());
+  EXPECT_TRUE(happyFace());
+  EXPECT_FALSE(p.DevuelveNivelCompletado());
+  realSeconds(0.8);
+  EXPECT_FALSE(happyFace());
+  EXPECT_FALSE(star(1).getBehaviour<EstrellaController>()->DevuelveEstrellaCogida());
+}
+
+TEST_F(Stars, OnlyThePlayerCollectsAndACollectedStarDoesNothingMore) {
+  openLevel("Level1.1");
+  // A plain dynamic body, untagged, rolls over star 1.
+  eng::Object& ball = world().createObject("Pelota");
+  ball.setPosition(star(1).position());
+  ball.addComponent<eng::Body>().gravityScale = 0;
+  ball.addComponent<eng::CircleCollider>().radius = 0.3f;
+  frames(3);
+  EXPECT_FALSE(star(1).getBehaviour<EstrellaController>()->DevuelveEstrellaCogida());
+
+  bringToPlayer({0});
+  frames(3);
+  effect(4).stop();
+  // Leave and come back: no new count, no new feedback.
+  star(0).setPosition({-3.5f, 5.5f});
+  frames(3);
+  bringToPlayer({0});
+  frames(3);
+  EXPECT_FALSE(effect(4).isPlaying());
+}
+
+}  // namespace

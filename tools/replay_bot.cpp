@@ -1,0 +1,295 @@
+// Plays a world from a plan of moves by driving the pointer as a player would (drags that push the
+// wisp towards each waypoint, flicks for dashes), headless, and writes the pointer recording that
+// `game --replay` and the tests play back. The plan is only the author's help; the recording is
+// the product, and it replays the same run frame for frame.
+//
+//   replay_bot PLAN OUT [--content DIR] [--max-seconds S]
+//
+// Plan (one command a line, '#' starts a comment):
+//   start SCENE            the scene the run begins in
+//   scene SCENE            the moves below are played in SCENE (again from the top after a death)
+//   goto X Y [TOL]         steer to the world point (X, Y) until within TOL (0.35) units
+//   once goto X Y [TOL]    the same, only on the first try of the scene
+//   dash ANGLE             flick towards ANGLE degrees (0 right, 90 up)
+//   wait S                 keep still for S real seconds
+//   waitopen NAME          keep still until the double platform NAME is fully open
+//   finish S               after the level complete screen is up, run S seconds more and stop
+
+#include "engine/core/world.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/recording_backend.hpp"
+#include "game/player/PlayerController.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Command {
+  std::string verb;
+  float a = 0, b = 0, tol = 0.35f;
+  std::string name;
+  bool once = false;
+};
+
+struct Plan {
+  std::string start;
+  std::map<std::string, std::vector<Command>> scenes;
+  float finishSeconds = 3;
+};
+
+bool readPlan(const std::string& path, Plan& plan, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::string line, scene;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream w(line);
+    Command c;
+    if (!(w >> c.verb)) continue;
+    if (c.verb == "once") {
+      c.once = true;
+      w >> c.verb;
+    }
+    bool ok = true;
+    if (c.verb == "start")
+      ok = static_cast<bool>(w >> plan.start);
+    else if (c.verb == "scene")
+      ok = static_cast<bool>(w >> scene);
+    else if (c.verb == "finish")
+      ok = static_cast<bool>(w >> plan.finishSeconds);
+    else if (c.verb == "goto") {
+      ok = static_cast<bool>(w >> c.a >> c.b);
+      if (ok && !(w >> c.tol)) c.tol = 0.35f;
+    } else if (c.verb == "dash" || c.verb == "wait")
+      ok = static_cast<bool>(w >> c.a);
+    else if (c.verb == "waitopen")
+      ok = static_cast<bool>(w >> c.name);
+    else
+      ok = false;
+    if (!ok) {
+      error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"";
+      return false;
+    }
+    if (c.verb == "goto" || c.verb == "dash" || c.verb == "wait" || c.verb == "waitopen") {
+      if (scene.empty()) {
+        error = path + ": line " + std::to_string(n) + ": a move before any \"scene\"";
+        return false;
+      }
+      plan.scenes[scene].push_back(c);
+    }
+  }
+  if (plan.start.empty()) {
+    error = path + ": no \"start SCENE\"";
+    return false;
+  }
+  return true;
+}
+
+// The pointer as a hand moves it.
+class Hand {
+ public:
+  static constexpr float kStep = 9;    // pixels a frame while steering: a push every other frame
+  static constexpr float kFlick = 45;  // pixels in the flick frame
+
+  explicit Hand(eng::HeadlessBackend& b) : b_(b), centre_{b.screenWidth() * 0.5f, b.screenHeight() * 0.5f} {}
+
+  void lift() {
+    down_ = false;
+    b_.setPointer(false, at_);
+  }
+  void still() { b_.setPointer(down_, at_); }
+  // One frame of a drag towards `degrees`.
+  void steer(float degrees) {
+    const eng::Vec2 d = eng::Vec2::fromAngle(degrees) * kStep;
+    const eng::Vec2 next = at_ + d;
+    if (!down_ || next.x < 20 || next.y < 20 || next.x > b_.screenWidth() - 20 ||
+        next.y > b_.screenHeight() - 20) {
+      if (down_) {  // lift and put the finger down again in the middle
+        lift();
+        return;
+      }
+      down_ = true;
+      at_ = centre_;
+    } else {
+      at_ = next;
+    }
+    b_.setPointer(true, at_);
+  }
+  // The frames of a flick: 0 lift, 1 press, 2 steer, 3 fast move, 4 release.
+  void flick(int phase, float degrees) {
+    const eng::Vec2 d = eng::Vec2::fromAngle(degrees);
+    switch (phase) {
+      case 0:
+        lift();
+        break;
+      case 1:
+        down_ = true;
+        at_ = centre_;
+        b_.setPointer(true, at_);
+        break;
+      case 2:
+        at_ = at_ + d * kStep;
+        b_.setPointer(true, at_);
+        break;
+      case 3:
+        at_ = at_ + d * kFlick;
+        b_.setPointer(true, at_);
+        break;
+      default:
+        lift();
+        break;
+    }
+  }
+
+ private:
+  eng::HeadlessBackend& b_;
+  eng::Vec2 centre_;
+  eng::Vec2 at_;
+  bool down_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PLAN OUT [--content DIR] [--max-seconds S]\n", argv[0]);
+    return 2;
+  }
+  std::string content, error;
+  double maxSeconds = 600;
+  bool verbose = false;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string opt = argv[i];
+    if (opt == "--content")
+      content = argv[i + 1];
+    else if (opt == "--max-seconds")
+      maxSeconds = std::atof(argv[i + 1]);
+    else if (opt == "--verbose")
+      verbose = std::string(argv[i + 1]) == "1";
+    else {
+      std::fprintf(stderr, "%s: unknown option \"%s\"\n", argv[0], opt.c_str());
+      return 2;
+    }
+  }
+  Plan plan;
+  if (!readPlan(argv[1], plan, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
+  const std::string data = (std::filesystem::temp_directory_path() / "starwisp-replay-bot").string();
+  std::filesystem::remove_all(data);
+  eng::HeadlessBackend backend;
+  eng::RecordingBackend recorder(backend, argv[2]);
+  eng::World world(recorder, {.contentDir = content, .dataDir = data});
+  if (!world.loadSceneNow(plan.start)) return 1;
+
+  Hand hand(backend);
+  std::map<std::string, int> tries;
+  std::string scene;
+  eng::Handle<PlayerController> current;
+  std::size_t next = 0;
+  int phase = 0;
+  double phaseStart = 0;
+  double finishAt = -1;
+  const auto frames = static_cast<long>(maxSeconds / eng::HeadlessBackend::kFrameSeconds);
+  long f = 0;
+  for (; f < frames; ++f) {
+    const double now = world.time().realTime();
+    auto* player = world.findByType<PlayerController>();
+    if (verbose && player && player->DevuelveMuerto() && next != SIZE_MAX) {
+      const eng::Vec3 at = player->object().position();
+      std::fprintf(stderr, "%s: died at (%.2f, %.2f) on move %zu\n", scene.c_str(), at.x, at.y, next);
+      next = SIZE_MAX;
+    }
+    if (verbose && player && player->DevuelveNivelCompletado() && next != SIZE_MAX) {
+      std::fprintf(stderr, "%s: completed at %.2f s\n", scene.c_str(), now);
+      next = SIZE_MAX;
+    }
+    if (player && player != current.get()) {  // a new scene, or the same one again after a death
+      current = player;
+      scene = world.sceneName();
+      ++tries[scene];
+      next = 0;
+      phase = 0;
+      hand.lift();
+    }
+    if (eng::Object* screen = world.findByName("CanvasLevelComplete");
+        screen && screen->child(5) && screen->child(5)->activeSelf()) {
+      if (finishAt < 0) finishAt = now + plan.finishSeconds;
+      if (now >= finishAt) break;
+    }
+    const std::vector<Command>& moves = plan.scenes[scene];
+    while (next < moves.size() && moves[next].once && tries[scene] > 1) ++next;
+    if (!player || player->DevuelvePausado() || player->DevuelveMuerto() ||
+        player->DevuelveNivelCompletado() || next >= moves.size()) {
+      hand.lift();
+      world.frame();
+      continue;
+    }
+    const Command& c = moves[next];
+    auto done = [&] {
+      ++next;
+      phase = 0;
+    };
+    if (c.verb == "goto") {
+      const eng::Vec2 p = player->object().position().xy();
+      const auto* body = player->object().getBehaviour<eng::Body>();
+      const eng::Vec2 v = body ? body->velocity() : eng::Vec2{};
+      const eng::Vec2 delta = eng::Vec2{c.a, c.b} - p;
+      const float dist = delta.length();
+      if (dist < c.tol) {
+        done();
+        hand.still();
+      } else {
+        const float speed = std::min(player->DevuelveMaxSpeed() * 0.9f, dist * 2.5f);
+        const eng::Vec2 err = delta.normalized() * speed - v;
+        if (err.length() > 0.25f)
+          hand.steer(std::atan2(err.y, err.x) * eng::kRadToDeg);
+        else
+          hand.still();
+      }
+    } else if (c.verb == "dash") {
+      hand.flick(phase++, c.a);
+      if (phase > 4) done();
+    } else if (c.verb == "wait") {
+      hand.lift();
+      if (phase == 0) {
+        phaseStart = now;
+        phase = 1;
+      } else if (now - phaseStart >= c.a) {
+        done();
+      }
+    } else if (c.verb == "waitopen") {
+      hand.lift();
+      eng::Object* gate = world.findByName(c.name);
+      if (!gate || !gate->child(0)) {
+        std::fprintf(stderr, "%s: no double platform \"%s\" in %s\n", argv[1], c.name.c_str(), scene.c_str());
+        return 1;
+      }
+      if (gate->child(0)->localScale().y <= 0.1001f) done();
+    }
+    world.frame();
+  }
+  if (!recorder.save()) return 1;
+  std::printf("%s: %ld frames (%.1f s)", argv[2], f, f * eng::HeadlessBackend::kFrameSeconds);
+  for (const auto& [name, n] : tries) std::printf(", %s x%d", name.c_str(), n);
+  std::printf("\n");
+  if (finishAt < 0) {
+    std::fprintf(stderr, "the run never reached the level complete screen (ended in %s)\n", scene.c_str());
+    return 1;
+  }
+  return 0;
+}

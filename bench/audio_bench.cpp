@@ -53,7 +53,7 @@ void SynthesiseSongs(benchmark::State& state) {
   double work = 0, music = 0;
   for (auto _ : state) {
     work = music = 0;
-    for (const char* song : {"MenuSong", "WorldSong", "SadSong"}) {
+    for (const char* song : {"CancionMenu", "CancionMundo1", "CancionTriste"}) {
       const auto text = eng::files::readAll(folder + song + ".json");
       std::string error;
       const auto t0 = std::chrono::steady_clock::now();

@@ -22,9 +22,17 @@ TEST(GameSounds, EveryClipBuildsWithinFullScaleAndMusicIsLongerThanEffects) {
     double minSeconds, maxSeconds;
   };
   const Row rows[] = {
-      {"MenuSong", 12, 60}, {"WorldSong", 12, 60}, {"SadSong", 12, 60},         {"Star", 0.1, 1.5},
-      {"Death", 0.1, 1.5},  {"Dash", 0.1, 1.5},    {"Click", 0.02, 0.5},        {"Switch", 0.1, 1.5},
-      {"Door", 0.1, 1.5},   {"Shot", 0.05, 1.0},   {"PlatformClose", 0.1, 1.5},
+      {"CancionMenu", 12, 60},
+      {"CancionMundo1", 12, 60},
+      {"CancionTriste", 12, 60},
+      {"SonidoEstrella", 0.1, 1.5},
+      {"SonidoMuerte", 0.1, 1.5},
+      {"SonidoDash", 0.1, 1.5},
+      {"SonidoClick", 0.02, 0.5},
+      {"SonidoInterruptor", 0.1, 1.5},
+      {"SonidoPuerta", 0.1, 1.5},
+      {"SonidoDisparo", 0.05, 1.0},
+      {"SonidoPlataformaCerrando", 0.1, 1.5},
   };
   for (const Row& r : rows) {
     const auto clip = library.find(r.name);
@@ -37,8 +45,10 @@ TEST(GameSounds, EveryClipBuildsWithinFullScaleAndMusicIsLongerThanEffects) {
     EXPECT_LE(peak, 0.98f + 1e-6f) << r.name;
   }
   // A looping song must not click where it wraps.
-  for (const char* song : {"MenuSong", "WorldSong", "SadSong"}) {
-    const auto& s = library.find(song)->samples();
+  for (const char* song : {"CancionMenu", "CancionMundo1", "CancionTriste"}) {
+    const auto clip = library.find(song);
+    ASSERT_NE(clip, nullptr) << song;
+    const auto& s = clip->samples();
     EXPECT_LT(std::abs(s.front() - s.back()), 0.02f) << song;
   }
 }

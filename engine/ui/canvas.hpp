@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr Vec2 kReferenceResolution{1080, 1920};
 

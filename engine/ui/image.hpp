@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class Image : public Component {
+class Image final : public Component {
  public:
   static void describe(TypeBuilder<Image>& t);
 

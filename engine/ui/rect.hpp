@@ -39,7 +39,7 @@ struct RectLayout {
   ScreenRect bounds() const;
 };
 
-class Rect : public Component {
+class Rect final : public Component {
  public:
   static void describe(TypeBuilder<Rect>& t);
 

@@ -18,7 +18,7 @@
 
 namespace eng {
 
-class Text : public Component {
+class Text final : public Component {
  public:
   static void describe(TypeBuilder<Text>& t);
 

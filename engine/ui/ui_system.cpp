@@ -19,7 +19,8 @@ PointerEvents* liveEvents(const Object& o) {
   return e && e->isActiveAndEnabled() ? e : nullptr;
 }
 
-// The UI parts of one object, found in one pass over its components.
+// The UI parts of one object, found in one pass over its components (the classes are final, so
+// their exact type is enough).
 struct Parts {
   const Canvas* canvas = nullptr;
   const Rect* rect = nullptr;

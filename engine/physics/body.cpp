@@ -6,14 +6,25 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace eng {
 
+namespace {
+std::string atLeastZero(float v) { return v >= 0 ? "" : "expected a number of 0 or more"; }
+}  // namespace
+
 void Body::describe(TypeBuilder<Body>& t) {
   t.choice("bodyType", &Body::bodyType, {"Dynamic", "Kinematic"})
+      .check([](const Body& b) {
+        return b.bodyType == 0 || b.bodyType == 1 ? "" : std::string("expected Dynamic or Kinematic");
+      })
       .field("mass", &Body::mass)
+      .check([](const Body& b) { return b.mass > 0 ? "" : std::string("expected a number above 0"); })
       .field("linearDrag", &Body::linearDrag)
+      .check([](const Body& b) { return atLeastZero(b.linearDrag); })
       .field("angularDrag", &Body::angularDrag)
+      .check([](const Body& b) { return atLeastZero(b.angularDrag); })
       .field("gravityScale", &Body::gravityScale)
       .field("fixedRotation", &Body::fixedRotation);
 }

@@ -18,6 +18,8 @@
 #include "engine/core/registry.hpp"
 #include "engine/physics/physics_handle.hpp"
 
+#include <string>
+
 namespace eng {
 
 class Body;
@@ -51,7 +53,12 @@ class Collider : public Component {
         .field("isTrigger", &Collider::isTrigger)
         .field("offset", &Collider::offset)
         .field("friction", &Collider::friction)
-        .field("bounciness", &Collider::bounciness);
+        .check(
+            [](const T& c) { return c.friction >= 0 ? "" : std::string("expected a number of 0 or more"); })
+        .field("bounciness", &Collider::bounciness)
+        .check([](const T& c) {
+          return c.bounciness >= 0 && c.bounciness <= 1 ? "" : std::string("expected a number from 0 to 1");
+        });
   }
   void onEnable() override;
   void onDisable() override;

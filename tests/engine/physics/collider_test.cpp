@@ -65,25 +65,48 @@ TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
   EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Block"});
 }
 
-TEST(Collider, BadShapeValuesAreReportedOnce) {
+// Values written by scripts are checked before Box2D sees them: reported once, and replaced.
+TEST(Collider, BadValuesFromScriptsAreReportedOnce) {
   PhysicsScene s;
   s.log.expectError("/Coin, component Body, field \"bodyType\": expected Dynamic or Kinematic, got 3");
   s.log.expectError("/Coin, component CircleCollider, field \"radius\": expected a number above 0, got -1");
   s.log.expectError("/Crate, component BoxCollider, field \"size\": expected a height above 0, got 0");
   s.log.expectError(
       "/Crate, component BoxCollider, field \"bounciness\": expected a number from 0 to 1, got 4");
-  ASSERT_TRUE(s.world->loadSceneNow("PhysicsBadRadius"));
+  eng::Object& coin = s.circle("Coin", {0, 0}, Kind::Dynamic, false);
+  eng::Object& crate = s.box("Crate", {3, 0}, Kind::Static, false);
+  PhysicsScene::body(coin).bodyType = 3;
+  coin.getBehaviour<eng::CircleCollider>()->radius = -1;
+  crate.getBehaviour<eng::BoxCollider>()->size = {2, 0};
+  crate.getBehaviour<eng::BoxCollider>()->bounciness = 4;
   s.frames(5);
   EXPECT_EQ(s.log.errors().size(), 4u);
   EXPECT_EQ(s.physics().colliderCount(), 2);
 }
 
-TEST(Collider, UnknownBodyTypeStopsTheLoad) {
-  PhysicsScene s;
-  s.log.expectError("component Body, field \"bodyType\"");
-  EXPECT_FALSE(s.world->loadSceneNow("PhysicsBadBodyType"));
-  ASSERT_EQ(s.log.errors().size(), 1u);
-  EXPECT_NE(s.log.errors()[0].find("PhysicsBadBodyType.json"), std::string::npos);
+// Out-of-range values in content stop the load, naming the file, the object, the component and the field.
+TEST(Collider, BadContentStopsTheLoad) {
+  struct Row {
+    const char* scene;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"PhysicsBadBodyType", "/Coin, component Body, field \"bodyType\""},
+      {"PhysicsBadRadius", "/Coin, component CircleCollider, field \"radius\": expected a number above 0"},
+      {"PhysicsBadMass", "/Crate, component Body, field \"mass\": expected a number above 0"},
+      {"PhysicsBadBounciness",
+       "/Wall, component BoxCollider, field \"bounciness\": expected a number from 0 to 1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scene);
+    PhysicsScene s;
+    s.log.expectError(row.scene);
+    EXPECT_FALSE(s.world->loadSceneNow(row.scene));
+    ASSERT_EQ(s.log.errors().size(), 1u);
+    EXPECT_NE(s.log.errors()[0].find(std::string(row.scene) + ".json"), std::string::npos)
+        << s.log.errors()[0];
+    EXPECT_NE(s.log.errors()[0].find(row.expected), std::string::npos) << s.log.errors()[0];
+  }
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ SdlBackend::~SdlBackend() {
   frame_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  // Only the subsystems this backend started: a full SDL_Quit here would keep a later window of the
+  // same process (tests, benchmarks) from opening on X11.
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  // The last user of SDL shuts it down fully, which also releases its D-Bus connection.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlBackend::refreshSize() {

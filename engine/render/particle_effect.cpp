@@ -45,6 +45,14 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
 }
 ENGINE_REGISTER_TYPE(ParticleEffect);
 
+void ParticleEffect::onCreate() {
+  // A copy of an effect starts without the original's particles, on a sequence of its own (the
+  // same on every run).
+  particles_.clear();
+  seed_ ^= static_cast<std::uint32_t>(creationIndex()) * 0x9E3779B9u;
+  if (seed_ == 0) seed_ = 0x2545F491u;
+}
+
 void ParticleEffect::onEnable() {
   world().system<RenderSystem>();
   if (playOnEnable) play();

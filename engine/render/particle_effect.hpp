@@ -53,6 +53,7 @@ class ParticleEffect : public Component {
   void appendShapes(const Affine2& worldToPixels, DrawList& out) const;
 
  protected:
+  void onCreate() override;
   void onEnable() override;
   void onDisable() override { stop(); }
 

@@ -247,6 +247,21 @@ TEST(ParticleEffect, SpeedsAndDirectionsStayInTheirRangesAndRunsRepeat) {
   EXPECT_EQ(first, run());
 }
 
+TEST(ParticleEffect, TwoEffectsDoNotRepeatEachOther) {
+  testsupport::TestWorld t;
+  ASSERT_TRUE(t.world->loadSceneNow("RenderLayers"));
+  eng::Object* original = t.world->findByName("Burst");
+  eng::Object* copy = t.world->instantiate(*original, {0, 0, 0});
+  ASSERT_NE(copy, nullptr);
+  auto* a = original->getBehaviour<eng::ParticleEffect>();
+  auto* b = copy->getBehaviour<eng::ParticleEffect>();
+  a->speedMax = b->speedMax = 5;
+  a->play();
+  b->play();
+  ASSERT_EQ(a->particles().size(), b->particles().size());
+  EXPECT_NE(a->particles()[0].velocity, b->particles()[0].velocity);
+}
+
 TEST(ParticleEffect, DeactivatingClearsAndPlayOnEnableBursts) {
   testsupport::TestWorld t;
   ASSERT_TRUE(t.world->loadSceneNow("RenderLayers"));

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -39,7 +40,11 @@ void AudioMixer::mix(MixState& state, std::span<float> out) {
     v.appliedGain = target;
     if (v.stopping || (!v.loop && pos >= size)) v.ended = true;
   }
-  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+  // Loud sums bend smoothly towards full scale instead of clipping.
+  for (float& s : out) {
+    const float a = std::fabs(s);
+    if (a > kKnee) s = std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), s);
+  }
 }
 
 }  // namespace eng

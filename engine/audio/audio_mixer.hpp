@@ -41,6 +41,8 @@ class AudioMixer {
   // Gain changes are spread over this many frames (about 6 ms) so that volume steps, stops and
   // the master volume never click.
   static constexpr std::size_t kRampFrames = 256;
+  // Above this level the mix is softly limited, so that it never passes full scale.
+  static constexpr float kKnee = 0.8f;
 
   // Overwrites `out` with the next out.size() frames of the mix and advances the voices. Allocates
   // nothing and takes no locks: safe to call from a device callback.

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <system_error>
 #include <unordered_map>
 
 namespace eng {
@@ -69,18 +71,24 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
     }
     jobs.push_back({name, file, std::move(*text), nullptr, {}, {}});
   }
-  for (Job& j : jobs)
-    j.done = std::async(std::launch::async, [&j] {
-      if (j.file.ends_with(".json")) {
-        j.clip = SoundSynth::build(j.name, j.file, j.text, j.error);
-      } else if (auto samples = WavFile::decode(j.text, j.error)) {
-        j.clip = std::make_shared<AudioClip>(j.name, std::move(*samples));
-      } else {
-        j.error = j.file + ": " + j.error;
-      }
-    });
+  auto build = [](Job& j) {
+    if (j.file.ends_with(".json")) {
+      j.clip = SoundSynth::build(j.name, j.file, j.text, j.error);
+    } else if (auto samples = WavFile::decode(j.text, j.error)) {
+      j.clip = std::make_shared<AudioClip>(j.name, std::move(*samples));
+    } else {
+      j.error = j.file + ": " + j.error;
+    }
+  };
   for (Job& j : jobs) {
-    j.done.wait();
+    try {
+      j.done = std::async(std::launch::async, build, std::ref(j));
+    } catch (const std::system_error&) {
+      build(j);  // no thread to be had: build it here
+    }
+  }
+  for (Job& j : jobs) {
+    if (j.done.valid()) j.done.wait();
     if (!j.clip) {
       problems.push_back(j.error);
       continue;

@@ -112,14 +112,27 @@ TEST(AudioMixer, GainChangesAndStopsRampInsteadOfJumping) {
   EXPECT_TRUE(s.voices[0].ended);
 }
 
-TEST(AudioMixer, GainsOutsideTheirRangeAndLoudSumsAreClamped) {
+TEST(AudioMixer, GainsOutsideTheirRangeAreClampedAndLoudSumsLimitedBelowFullScale) {
   MixState s;
   s.masterVolume = 3;
   s.voices.push_back(voice(constantClip(0.9f, 100), 5.0f));
   s.voices.push_back(voice(constantClip(0.9f, 100), 1.0f));
   s.voices.push_back(voice(constantClip(0.9f, 100), -2.0f));
-  const auto out = mixBlock(s, 10);
-  EXPECT_FLOAT_EQ(out[0], 1.0f) << "0.9 + 0.9 + 0, limited to full scale";
+  auto out = mixBlock(s, 10);
+  EXPECT_LE(out[0], 1.0f) << "0.9 + 0.9 + 0, limited";
+  EXPECT_GT(out[0], 0.99f);
+  // Below the knee the mix passes unchanged; above it, louder stays louder.
+  const std::pair<float, float> rows[] = {{0.5f, 0.5f}, {0.8f, 0.8f}, {-0.7f, -0.7f}};
+  for (auto [in, want] : rows) {
+    MixState one;
+    one.voices.push_back(voice(constantClip(in, 10)));
+    EXPECT_FLOAT_EQ(mixBlock(one, 4)[0], want) << in;
+  }
+  MixState a, b;
+  a.voices.push_back(voice(constantClip(0.9f, 10)));
+  b.voices.push_back(voice(constantClip(0.95f, 10)));
+  EXPECT_LT(mixBlock(a, 4)[0], mixBlock(b, 4)[0]);
+  EXPECT_GT(mixBlock(a, 4)[0], 0.8f);
 }
 
 }  // namespace

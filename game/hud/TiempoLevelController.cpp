@@ -19,6 +19,15 @@ void TiempoLevelController::describe(eng::TypeBuilder<TiempoLevelController>& t)
         const eng::Object* text = c.object().child(0);
         if (!text || !text->getBehaviour<eng::Text>())
           report.fail(c.object(), "TiempoLevelController needs the time Text as child 0");
+        // In the HUD, GameControl writes the level label into child 0 of the HUD's child 1.
+        const eng::Object* hud = c.object().parent();
+        if (hud && hud->name() == "CanvasHud") {
+          const eng::Object* group = hud->child(1);
+          const eng::Object* label = group ? group->child(0) : nullptr;
+          if (!label || !label->getBehaviour<eng::Text>())
+            report.fail(*hud, "CanvasHud needs the level label Text as child 0 of its child 1");
+          if (hud->child(0) != &c.object()) report.fail(*hud, "CanvasHud holds the stopwatch as child 0");
+        }
       });
 }
 ENGINE_REGISTER_TYPE(TiempoLevelController);

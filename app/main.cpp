@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-constexpr const char* kFirstScene = "Sample";
+constexpr const char* kFirstScene = "Level1.1";
 }
 
 int main(int argc, char** argv) {

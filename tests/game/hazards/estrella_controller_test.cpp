@@ -66,4 +66,30 @@ TEST_F(Stars, OnlyThePlayerCollectsAndACollectedStarDoesNothingMore) {
   EXPECT_FALSE(effect(4).isPlaying());
 }
 
+TEST_F(Stars, TwoLastStarsAtOnceCompleteThePartOnceAndCarryTheTimeOn) {
+  PlayerController& p = openLevel("Level1.1");
+  bringToPlayer({0});
+  frames(3);
+  realSeconds(1);
+  bringToPlayer({1, 2});
+  frames(3);
+  EXPECT_TRUE(p.DevuelveNivelCompletado());
+  EXPECT_EQ(body().type(), eng::BodyType::Kinematic);
+  EXPECT_FLOAT_EQ(speed(), 0);
+  EXPECT_FALSE(p.object().child(1)->activeSelf());
+  EXPECT_EQ(effect(3).particles().size(), static_cast<std::size_t>(effect(3).count))
+      << "one completion, one burst";
+  auto* timer = world().findByType<TiempoLevelController>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE(timer->DevuelveTiempoIniciado());
+  const float seconds = timer->DevuelveSeconds(), hundredths = timer->DevuelveMiliS();
+  EXPECT_GE(seconds, 1);
+  realSeconds(3, [&] { return world().sceneName() == "Level1.2"; });
+  ASSERT_EQ(world().sceneName(), "Level1.2");
+  auto* data = world().findByType<DataManager>();
+  EXPECT_FLOAT_EQ(data->DevuelveTiempoCambioParteSeconds(), seconds);
+  EXPECT_FLOAT_EQ(data->DevuelveTiempoCambioParteMiliS(), hundredths);
+  EXPECT_EQ(data->DevuelveIntentos(), 1);
+}
+
 }  // namespace

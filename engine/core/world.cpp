@@ -161,16 +161,14 @@ Object* World::instantiate(const Template& what, Vec3 position, float rotation, 
     logError(error);
     return nullptr;
   }
-  Object* root = built.root;
-  if (parent) root->setParent(parent, false);
-  root->setPosition(position);
-  root->setRotation(rotation);
-  adopt(built.objects, {root});
-  return root;
+  return place(built, position, rotation, parent);
 }
 
 Object* World::instantiate(Object& original, Vec3 position, float rotation, Object* parent) {
-  auto built = SceneFile::copy(*this, original);
+  return place(SceneFile::copy(*this, original), position, rotation, parent);
+}
+
+Object* World::place(const BuiltObjects& built, Vec3 position, float rotation, Object* parent) {
   Object* root = built.root;
   if (parent) root->setParent(parent, false);
   root->setPosition(position);

@@ -32,6 +32,8 @@
 
 namespace eng {
 
+struct BuiltObjects;
+
 struct WorldConfig {
   std::string contentDir;  // holds scenes/, prefabs/, ...; empty: the project's content folder
   std::string dataDir;     // the per-user data folder; empty: resolved by DataFolder
@@ -123,6 +125,8 @@ class World {
   struct InvokeEntry;
 
   System& addSystem(std::type_index type, std::unique_ptr<System> system);
+  // Puts a freshly built copy or prefab at its place and lets it join the world.
+  Object* place(const BuiltObjects& built, Vec3 position, float rotation, Object* parent);
   // A copy of the call order: a hook may create a system (first use), which must neither be called
   // twice nor make another one be skipped; it joins at the next call point.
   std::vector<System*> systemsNow() const { return systemOrder_; }

@@ -80,7 +80,31 @@ void Animator::describe(TypeBuilder<Animator>& t) {
         return error;
       })
       .field("useRealTime", &Animator::useRealTime)
-      .method("Play", &Animator::play);
+      .method("Play", &Animator::play)
+      .contract([](const Animator& a, ContractReport& report) {
+        // Every track of every state must find its target in the authored object.
+        if (a.controller.empty()) return;
+        std::string error;
+        const auto c = a.world().system<AnimSystem>().controller(a.controller, error);
+        if (!c) return;  // the loader has said what is wrong with the file
+        for (const AnimState& s : c->states) {
+          if (!s.clip) continue;
+          for (const AnimTrack& t : s.clip->tracks) {
+            const std::string where = "component Animator, controller \"" + a.controller + "\", state \"" +
+                                      s.name + "\", track \"" + t.property + "\": ";
+            const Object* target = t.path.empty() ? &a.object() : a.object().find(t.path);
+            if (!target) {
+              report.fail(a.object(), where + "no child \"" + t.path + "\"");
+              continue;
+            }
+            if (t.target != AnimTrack::Target::Field) continue;
+            const auto& cs = target->components();
+            if (std::none_of(cs.begin(), cs.end(),
+                             [&](const auto& comp) { return comp->type().name == t.component; }))
+              report.fail(a.object(), where + "no " + t.component + " on " + target->path());
+          }
+        }
+      });
 }
 ENGINE_REGISTER_TYPE(Animator);
 

@@ -210,6 +210,31 @@ TEST_F(AnimatorFixture, AMissingChildOrComponentSkipsItsTrackAndSaysSo) {
   EXPECT_EQ(t.log.errors().size(), 3u) << "the probe, the badge and the dot, once each";
 }
 
+TEST_F(AnimatorFixture, TheSceneCheckerReportsTracksWhoseTargetIsMissing) {
+  auto& o = t.world->createObject("Bare");
+  o.addComponent<AnimProbe>();
+  auto& a = o.addComponent<Animator>();
+  a.controller = "AnimFade";
+  eng::ContractReport report;
+  a.type().contract(a, report);
+  EXPECT_EQ(
+      report.problems(),
+      (std::vector<std::string>{
+          "/Bare: component Animator, controller \"AnimFade\", state \"FadeIn\", track \"active\": no child "
+          "\"Badge\"",
+          "/Bare: component Animator, controller \"AnimFade\", state \"FadeIn\", track "
+          "\"AnimProbe.offset.y\": no "
+          "child \"Badge/Dot\""}));
+  auto& badge = t.world->createObject("Badge", &o);
+  t.world->createObject("Dot", &badge);
+  eng::ContractReport again;
+  a.type().contract(a, again);
+  EXPECT_EQ(again.problems(),
+            (std::vector<std::string>{"/Bare: component Animator, controller \"AnimFade\", state "
+                                      "\"FadeIn\", track \"AnimProbe.offset.y\": no AnimProbe on "
+                                      "/Bare/Badge/Dot"}));
+}
+
 TEST_F(AnimatorFixture, ASceneWhoseControllerIsBrokenDoesNotLoad) {
   t.log.expectError("AnimBrokenController.json: /Panel, component Animator, field \"controller\": ");
   EXPECT_FALSE(t.world->loadSceneNow("AnimBrokenController"));

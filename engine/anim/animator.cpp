@@ -244,10 +244,10 @@ void Animator::bind() {
   for (const AnimTrack& t : clip->tracks) {
     Binding b;
     Object* target = t.path.empty() ? &object() : object().find(t.path);
-    const std::string where = "clip \"" + clip->name + "\", track \"" + t.property + "\"";
+    auto where = [&] { return "clip \"" + clip->name + "\", track \"" + t.property + "\""; };
     if (!target) {
       reportOnce("path:" + clip->name + t.path,
-                 where + ": no child \"" + t.path + "\"; the track is skipped");
+                 where() + ": no child \"" + t.path + "\"; the track is skipped");
     } else if (t.target == AnimTrack::Target::Field) {
       for (const auto& c : target->components())
         if (!c->destroyed() && c->type().name == t.component) {
@@ -257,7 +257,7 @@ void Animator::bind() {
         }
       if (!b.ok)
         reportOnce("comp:" + clip->name + t.path + t.component,
-                   where + ": no " + t.component + " on " + target->path() + "; the track is skipped");
+                   where() + ": no " + t.component + " on " + target->path() + "; the track is skipped");
     } else {
       b.ok = true;
     }

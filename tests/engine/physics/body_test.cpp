@@ -141,6 +141,24 @@ TEST(Body, KinematicJumpsWhenMovedFar) {
   EXPECT_NEAR(o.position().x, 40, 1e-5f);
 }
 
+TEST(Body, ACopyJoinsOnItsOwn) {
+  PhysicsScene s;
+  eng::Object& shot = s.circle("Shot", {0, 0}, Kind::Dynamic, true);
+  PhysicsScene::body(shot).setVelocity({1, 0});
+  s.world->frame();
+  eng::Object* copy = s.world->instantiate(shot, {0, 5});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(s.physics().bodyCount(), 2);
+  EXPECT_EQ(s.physics().colliderCount(), 2);
+  PhysicsScene::body(*copy).addForce({0, 50});
+  s.world->frame();
+  EXPECT_NEAR(copy->position().y, 5 + 50 * kDt * kDt, 1e-4f);
+  EXPECT_NEAR(PhysicsScene::body(shot).velocity().y, 0, 1e-6f);
+  copy->destroy();
+  s.world->frame();
+  EXPECT_EQ(s.physics().bodyCount(), 1);
+}
+
 // Sixteen balls knocking about in a walled box, run twice: the final poses agree to the bit.
 TEST(Body, SameInputsSameResults) {
   auto run = [] {

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -259,26 +260,34 @@ void BM_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2D)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-// The bridge, with the bare world's time for the same steps measured before and after (blocks of
-// steps, not interleaved: the two worlds would evict each other's data from the caches).
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The bridge. The ratio to the bare world comes from rounds of a block of bridge steps followed by
+// a block of bare steps (blocks, not single steps: interleaving every step would make the two worlds
+// evict each other's data from the caches); the median round is reported, which keeps the figure
+// steady on a busy machine.
 void BM_PhysicsBridge(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const int block = n >= 4000 ? 50 : 200;
+  const int block = n >= 4000 ? 20 : n >= 1000 ? 50 : 100;
   BridgeScene bridge(n);
   BareScene bare(n);
   for (int i = 0; i < 30; ++i) {
     bridge.step();
     bare.step();
   }
-  const double bareBefore = timeSteps(bare, block);
-  timeSteps(bridge, block);  // back to warm caches for the bridge
   for (auto _ : state) bridge.step();
-  const double bridgeMean = timeSteps(bridge, block);
-  const double bareAfter = timeSteps(bare, block);
-  const double bareMean = 0.5 * (bareBefore + bareAfter);
-  state.counters["bridge_us"] = bridgeMean * 1e6;
-  state.counters["bare_us"] = bareMean * 1e6;
-  state.counters["ratio"] = bridgeMean / bareMean;
+  std::vector<double> bridgeTimes, bareTimes, ratios;
+  for (int round = 0; round < 7; ++round) {
+    bridgeTimes.push_back(timeSteps(bridge, block));
+    bareTimes.push_back(timeSteps(bare, block));
+    ratios.push_back(bridgeTimes.back() / bareTimes.back());
+  }
+  state.counters["bridge_us"] = median(bridgeTimes) * 1e6;
+  state.counters["bare_us"] = median(bareTimes) * 1e6;
+  state.counters["ratio"] = median(ratios);
 }
 BENCHMARK(BM_PhysicsBridge)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 

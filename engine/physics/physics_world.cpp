@@ -121,6 +121,7 @@ struct ShapeKey {
 
 struct BodyRec {
   Body* owner = nullptr;
+  Object* object = nullptr;  // the owner's object
   std::uint32_t generation = 0;
   b2Body* body = nullptr;
   BodyFields seen;
@@ -136,29 +137,30 @@ struct BodyRec {
   std::uint32_t pushStamp = 0;
 };
 
+// The first 64 bytes hold what every step reads; the rest is read when something changed.
 struct ColliderRec {
   Collider* owner = nullptr;
+  const Object* bodyObject = nullptr;  // the object of the body carrying the fixture
+  std::uint64_t revision = 0;          // the object's transform revision at our last look
+  std::uint64_t quietStep = 0;         // the step in which the body's pass found nothing to do
+  // The fields as last read.
+  Collider::Shape shape;
+  Vec2 offset{};
+  float friction = 0, bounciness = 0;
+  bool trigger = false;
+  bool fieldsRead = false;
+  bool needsBuild = true;
+  bool recheckBody = true;
+  bool poseError = false;
   std::uint32_t generation = 0;
   b2Fixture* fixture = nullptr;
   b2Body* ownBody = nullptr;  // the static body of a collider with no body above it
   std::uint32_t bodySlot = kNone;
-  const Object* bodyObject = nullptr;  // the object of that body
   // The object's ancestors (nearest first) when the body was last looked for; -1: not known.
   std::array<const Object*, 4> ancestors{};
   int ancestorCount = -1;
-  bool needsBuild = true;
-  bool recheckBody = true;
-  bool poseError = false;
-  std::uint64_t revision = 0;
   ShapeKey key;
-  // The fields as last read.
-  Collider::Shape shape;
-  Vec2 offset{};
-  bool trigger = false;
-  float friction = 0, bounciness = 0;
-  bool fieldsRead = false;
-  std::uint64_t quietStep = 0;  // the step in which the body's pass found nothing to do
-  Vec2 scale{};                 // the world scale the shape was made for
+  Vec2 scale{};  // the world scale the shape was made for
 };
 
 // Whether the object's ancestors are still those recorded; records them otherwise. A collider whose
@@ -291,6 +293,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     const std::uint32_t i = allocate(bodies, freeBodies);
     BodyRec& r = bodies[i];
     r.owner = &b;
+    r.object = &o;
     r.seen = BodyFields::of(b);
     r.values = checkBody(b, true);
     b2BodyDef def;
@@ -404,7 +407,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
   // The object was moved by a script (or with an ancestor): the body follows.
   void follow(BodyRec& r) {
-    Object& o = r.owner->object();
+    Object& o = *r.object;
     const b2Vec2 target = toB2(o.position().xy());
     const float angle = o.rotation() * kDegToRad;
     if (!finite(fromB2(target)) || !finite(angle)) {
@@ -435,7 +438,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     for (BodyRec& r : bodies) {
       if (!r.owner) continue;
       if (!(BodyFields::of(*r.owner) == r.seen)) applyFields(r);
-      const Object& o = r.owner->object();
+      const Object& o = *r.object;
       const std::uint64_t revision = o.transformRevision();
       if (revision != r.revision) {
         follow(r);
@@ -454,7 +457,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   void writeBack() {
     for (BodyRec& r : bodies) {
       if (!r.owner) continue;
-      Object& o = r.owner->object();
+      Object& o = *r.object;
       b2Body* body = r.body;
       if (r.driven) {
         // The object already stands where the script put it.
@@ -547,7 +550,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                ", field \"offset\": expected finite numbers; using [0, 0]");
     ShapeKey k;
     k.circle = r.shape.circle;
-    const Object* bodyObject = slot == kNone ? nullptr : &bodies[slot].owner->object();
+    const Object* bodyObject = slot == kNone ? nullptr : bodies[slot].object;
     if (!bodyObject || bodyObject == &o) {
       k.center = {offset.x * scale.x, offset.y * scale.y};
     } else {
@@ -617,7 +620,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     def.userData.pointer = self + 1;
     r.fixture = target->CreateFixture(&def);
     r.bodySlot = slot;
-    r.bodyObject = slot == kNone ? nullptr : &bodies[slot].owner->object();
+    r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
     r.key = key;
     r.needsBuild = false;
   }

@@ -194,20 +194,36 @@ TEST(PhysicsEvents, HandlersMayDestroyTheOtherObject) {
   EXPECT_EQ(PhysicsScene::probe(remover).events, (Events{"trigger:Cloud", "trigger:Cloud2"}));
 }
 
-TEST(PhysicsEvents, HandlerDisablingItsOwnColliderHearsNoMore) {
-  PhysicsScene s;
-  eng::Object& wall = s.box("Wall", {0, 0}, Kind::Static, true, {1, 4});
-  PhysicsScene::probe(wall).disableOwnCollider = true;
-  eng::Object& first = s.circle("First", {-2, 1}, Kind::Dynamic, false);
-  eng::Object& second = s.circle("Second", {-2, -1}, Kind::Dynamic, false);
-  PhysicsScene::body(first).setVelocity({4, 0});
-  PhysicsScene::body(second).setVelocity({4, 0});  // both reach the wall in the same step
-  s.frames(30);
-  EXPECT_EQ(PhysicsScene::probe(wall).events.size(), 1u);
-  // Both balls did enter in that step, and still hear of it.
-  EXPECT_EQ(PhysicsScene::probe(first).events, Events{"trigger:Wall"});
-  EXPECT_EQ(PhysicsScene::probe(second).events, Events{"trigger:Wall"});
-  EXPECT_EQ(s.physics().colliderCount(), 2);
+// A wall that takes its own collider out in its handler, as a wall shooter does after a kill. Two
+// balls reach it in the same step; both did enter, so both hear of it. A disabled collider is out
+// at once, so the wall hears of one ball; a destroyed one stays until the end of the frame.
+TEST(PhysicsEvents, HandlerTakingItsOwnColliderOut) {
+  struct Row {
+    const char* name;
+    bool destroy;
+    std::size_t wallHears;
+  };
+  for (const Row& row : {Row{"disabled", false, 1}, Row{"destroyed", true, 2}}) {
+    SCOPED_TRACE(row.name);
+    PhysicsScene s;
+    eng::Object& wall = s.box("Wall", {0, 0}, Kind::Static, true, {1, 4});
+    PhysicsScene::probe(wall).disableOwnCollider = !row.destroy;
+    PhysicsScene::probe(wall).destroyOwnCollider = row.destroy;
+    eng::Object& first = s.circle("First", {-2, 1}, Kind::Dynamic, false);
+    eng::Object& second = s.circle("Second", {-2, -1}, Kind::Dynamic, false);
+    PhysicsScene::body(first).setVelocity({4, 0});
+    PhysicsScene::body(second).setVelocity({4, 0});
+    s.frames(30);
+    EXPECT_EQ(PhysicsScene::probe(wall).events.size(), row.wallHears);
+    EXPECT_EQ(PhysicsScene::probe(first).events, Events{"trigger:Wall"});
+    EXPECT_EQ(PhysicsScene::probe(second).events, Events{"trigger:Wall"});
+    EXPECT_EQ(s.physics().colliderCount(), 2);
+    // A third ball passing later meets nothing.
+    eng::Object& third = s.circle("Third", {-2, 0}, Kind::Dynamic, false);
+    PhysicsScene::body(third).setVelocity({4, 0});
+    s.frames(30);
+    EXPECT_TRUE(PhysicsScene::probe(third).events.empty());
+  }
 }
 
 TEST(PhysicsEvents, HandlerLoadingASceneAtOnceEndsTheDispatch) {

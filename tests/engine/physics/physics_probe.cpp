@@ -9,6 +9,7 @@ namespace physicstest {
 void PhysicsProbe::describe(eng::TypeBuilder<PhysicsProbe>& t) {
   t.field("destroyOther", &PhysicsProbe::destroyOther)
       .field("disableOwnCollider", &PhysicsProbe::disableOwnCollider)
+      .field("destroyOwnCollider", &PhysicsProbe::destroyOwnCollider)
       .field("loadScene", &PhysicsProbe::loadScene);
 }
 ENGINE_REGISTER_TYPE(PhysicsProbe);
@@ -19,6 +20,8 @@ void PhysicsProbe::record(const char* kind, eng::Collider& other) {
   if (destroyOther) other.object().destroy();
   if (disableOwnCollider)
     for (eng::Collider* c : object().getBehaviours<eng::Collider>()) c->setEnabled(false);
+  if (destroyOwnCollider)
+    for (eng::Collider* c : object().getBehaviours<eng::Collider>()) world().destroy(*c);
   if (!loadScene.empty()) world().loadSceneNow(loadScene);
 }
 

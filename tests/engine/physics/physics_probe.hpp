@@ -17,7 +17,8 @@ class PhysicsProbe : public eng::Behaviour {
   // What to do inside a handler.
   bool destroyOther = false;
   bool disableOwnCollider = false;
-  std::string loadScene;  // loaded at once, inside the handler
+  bool destroyOwnCollider = false;  // destroyed at the end of the frame, like any component
+  std::string loadScene;            // loaded at once, inside the handler
 
   std::vector<std::string> events;
   std::vector<std::string> tags;  // the other collider's tag, per event

@@ -26,9 +26,11 @@ std::string benchDataDir() {
 // Frame cost of one part, measured once the opening has released the player and the obstacles
 // are in motion; the wisp drifts on its own.
 void BM_PartFrame(benchmark::State& state, const char* scene) {
+  auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
   eng::HeadlessBackend backend;
   eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
   if (!world.loadSceneNow(scene)) {
+    eng::Log::setSink(std::move(quiet));
     state.SkipWithError("the scene does not load");
     return;
   }
@@ -39,6 +41,7 @@ void BM_PartFrame(benchmark::State& state, const char* scene) {
     world.frame();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  eng::Log::setSink(std::move(quiet));
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["us_per_frame"] = perFrame * 1e6;
   state.counters["share_of_16.7ms"] = perFrame / kFrameBudget;

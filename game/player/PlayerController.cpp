@@ -64,6 +64,9 @@ void layoutContract(const PlayerController& p, eng::ContractReport& r) {
 
 void PlayerController::describe(eng::TypeBuilder<PlayerController>& t) {
   t.method("AsignaInvencible", &PlayerController::AsignaInvencible)
+      .method("AsignaMuerto", &PlayerController::AsignaMuerto)
+      .method("AsignarNivelCompletado", &PlayerController::AsignarNivelCompletado)
+      .method("EstrellaCogida", &PlayerController::EstrellaCogida)
       .method("AsignarPausa", &PlayerController::AsignarPausa)
       .method("CongelarPlayer", &PlayerController::CongelarPlayer)
       .method("DescongelarPlayer", &PlayerController::DescongelarPlayer)

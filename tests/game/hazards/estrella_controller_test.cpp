@@ -1,9 +1,11 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/files.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
+#include "game/flow/GameData.hpp"
 #include "game/hazards/EstrellaController.hpp"
 #include "game/hud/TiempoLevelController.hpp"
 #include "game/player/gameplay_fixture.hpp"
@@ -91,5 +93,40 @@ TEST_F(Stars, TwoLastStarsAtOnceCompleteThePartOnceAndCarryTheTimeOn) {
   EXPECT_FLOAT_EQ(data->DevuelveTiempoCambioParteMiliS(), hundredths);
   EXPECT_EQ(data->DevuelveIntentos(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct Unlock {
+  int savedWorld;
+  int expectedWorld;
+};
+
+class WorldUnlock : public Stars, public testing::WithParamInterface<Unlock> {};
+
+// The last star of a world's last part opens the level complete screen and unlocks the next world,
+// never locking one that was already reached.
+TEST_P(WorldUnlock, TheLastPartUnlocksTheNextWorldOnlyWhenItIsNew) {
+  const Unlock u = GetParam();
+  ASSERT_TRUE(eng::files::writeAtomically(dataDir + "/save.dat", GameData(u.savedWorld, false).serialize()));
+  PlayerController& p = openLevel("Level1.3");
+  bringToPlayer({0, 1, 2});
+  realSeconds(3.5);
+  EXPECT_TRUE(p.DevuelveNivelCompletado());
+  EXPECT_EQ(world().findByType<DataManager>()->DevuelveMundo(), u.expectedWorld);
+  std::string error;
+  const auto saved = GameData::deserialize(eng::files::readAll(dataDir + "/save.dat").value_or(""), error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->_world, u.expectedWorld);
+  eng::Object* screen = world().findByName("CanvasLevelComplete");
+  ASSERT_NE(screen, nullptr);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(screen->child(i)->activeSelf()) << "child " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedWorlds, WorldUnlock, testing::Values(Unlock{1, 2}, Unlock{2, 2}, Unlock{5, 5}),
+                         [](const testing::TestParamInfo<Unlock>& info) {
+                           return "saved_" + std::to_string(info.param.savedWorld);
+                         });
 
 }  // namespace

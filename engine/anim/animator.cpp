@@ -429,6 +429,14 @@ void Animator::update(float dt) {
   fireEvents(eventsDoneTo_, time_);
   if (entries_ == entry) {
     eventsDoneTo_ = time_;
+    // A looping state keeps its time within its second play-through, so that hours of play do not
+    // wear away the precision of the clock.
+    const AnimClip* clip = ctrl_->states[static_cast<std::size_t>(state_)].clip.get();
+    if (clip && clip->loop && time_ >= 2 * clip->length) {
+      const float back = (std::floor(time_ / clip->length) - 1) * clip->length;
+      time_ -= back;
+      eventsDoneTo_ = time_;
+    }
     if (tryTransition()) {
       const std::uint64_t entered = entries_;
       fireEvents(-1, 0);

@@ -57,7 +57,8 @@ class Animator : public Component {
   void play(const std::string& state);
   // "" until the controller is loaded.
   const std::string& currentState();
-  // Seconds the current state has played (scaled by its speed).
+  // Seconds the current state has played (scaled by its speed); a looping state counts its first
+  // play-through, then goes round its second.
   float stateTime() const { return time_; }
 
  protected:

@@ -170,6 +170,21 @@ TEST_F(AnimatorFixture, EventsCallMethodsByNameOnTheObjectAsTheirTimesPass) {
   EXPECT_EQ(a.currentState(), "Quiet");
 }
 
+TEST_F(AnimatorFixture, ALoopingStateKeepsItsPrecisionAfterHours) {
+  Animator& a = animated("AnimEvents", true);
+  a.useRealTime = true;
+  t.frames(1);
+  t.backend.setFrameSeconds(10.0);
+  t.frames(3600);  // ten hours
+  EXPECT_GE(a.stateTime(), 0.5f);
+  EXPECT_LT(a.stateTime(), 1.0f);
+  heard->heard.clear();
+  t.backend.setFrameSeconds(0.25);
+  t.frames(2);
+  EXPECT_EQ(heard->heard, (std::vector<std::string>{"take2@3602", "ping@3603", "ping@3603"}))
+      << "its events still fall on their times";
+}
+
 TEST_F(AnimatorFixture, GameTimeIsTheDefaultClockAndRealTimeRunsThroughAPause) {
   Animator& game = animated("AnimMachine");
   auto* gameProbe = probe;

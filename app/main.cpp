@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     backend = replayer.get();
   } else if (!options->record.empty()) {
     recorder = std::make_unique<eng::RecordingBackend>(*backend, options->record);
+    // Fail now rather than after a whole session when the recording cannot be written.
+    if (!recorder->save()) {
+      std::fprintf(stderr, "%s: --record: cannot write %s\n", argv[0], options->record.c_str());
+      return 2;
+    }
     backend = recorder.get();
   }
 

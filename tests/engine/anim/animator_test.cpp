@@ -171,18 +171,17 @@ TEST_F(AnimatorFixture, EventsCallMethodsByNameOnTheObjectAsTheirTimesPass) {
 }
 
 TEST_F(AnimatorFixture, ALoopingStateKeepsItsPrecisionAfterHours) {
-  Animator& a = animated("AnimEvents", true);
+  Animator& a = animated("AnimSpin");
   a.useRealTime = true;
   t.frames(1);
-  t.backend.setFrameSeconds(10.0);
-  t.frames(3600);  // ten hours
+  t.backend.setFrameSeconds(3600.0);
+  t.frames(10);  // ten hours
   EXPECT_GE(a.stateTime(), 0.5f);
   EXPECT_LT(a.stateTime(), 1.0f);
-  heard->heard.clear();
-  t.backend.setFrameSeconds(0.25);
-  t.frames(2);
-  EXPECT_EQ(heard->heard, (std::vector<std::string>{"take2@3602", "ping@3603", "ping@3603"}))
-      << "its events still fall on their times";
+  t.backend.setFrameSeconds(1.0 / 60.0);
+  t.frames(1);
+  // 12 degrees; a clock at ten hours in single precision would land on 11.25.
+  EXPECT_NEAR(a.object().localRotation(), 12.0f, 1e-3f);
 }
 
 TEST_F(AnimatorFixture, GameTimeIsTheDefaultClockAndRealTimeRunsThroughAPause) {

@@ -273,6 +273,10 @@ void World::destroy(Object& object) {
 
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
+  // Asked twice in one frame (two contacts of one step, say): destroyed once.
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) !=
+      componentDestroyQueue_.end())
+    return;
   componentDestroyQueue_.push_back(&component);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "game/player/PlayerController.hpp"
 
 eng::ObjectRef CheckPause::_instance;
 
@@ -32,13 +33,8 @@ void CheckPause::RenaudarJuego() {
 }
 
 namespace {
-// The player's freeze goes through its registered AsignarPausa, so that the flow does not depend
-// on how the player is built.
 void asignarPausa(eng::World& world, bool valor) {
-  const eng::TypeInfo* type = eng::Registry::instance().find("PlayerController");
-  if (!type) return;
-  if (eng::Component* player = world.findByType(type->type))
-    eng::Registry::call(*player, "AsignarPausa", valor);
+  if (PlayerController* player = world.findByType<PlayerController>()) player->AsignarPausa(valor);
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
-// Reaching components by their registered names: the flow talks to classes of other areas (the
-// player's freeze, the Animators that buttons switch off) through their registered names, so that a
-// missing piece is simply skipped.
+// Reaching components by their registered names, for callers that would rather not depend on a
+// class's header: a component that is not there is simply skipped.
 
 #include "engine/core/registry.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/menus/BotonController.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -7,7 +8,6 @@
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/flow/Lookup.hpp"
 
 bool BotonController::IsPointerOverUIObject() const {
   const auto hits = world().system<eng::UiSystem>().raycastAll(world().pointer().position);
@@ -31,7 +31,7 @@ void BotonController::pulsar() {
   const eng::Vec3 s = object().localScale();
   object().setLocalScale({kEscalaPulsado, kEscalaPulsado, s.z});
   if (estilo_.respuesta == Respuesta::ParaAnimacion)
-    if (eng::Component* animator = lookup::componentOf(object(), "Animator")) animator->setEnabled(false);
+    if (auto* animator = object().getBehaviour<eng::Animator>()) animator->setEnabled(false);
   if (eng::AudioSource* click = object().getBehaviour<eng::AudioSource>()) {
     if (estilo_.respuesta == Respuesta::SonidoReiniciado || !click->isPlaying()) click->play();
   }
@@ -62,7 +62,7 @@ void BotonController::comprobarForma(eng::ContractReport& report, std::string_vi
                        "\" and onPointerUp \"" + std::string(soltarName) + "\"");
   if (estilo_.respuesta != Respuesta::Ninguna && !o.getBehaviour<eng::AudioSource>())
     report.fail(o, "a button needs its click AudioSource");
-  if (estilo_.respuesta == Respuesta::ParaAnimacion && !lookup::componentOf(o, "Animator"))
+  if (estilo_.respuesta == Respuesta::ParaAnimacion && !o.getBehaviour<eng::Animator>())
     report.fail(o, "this button needs its idle Animator");
   if (estilo_.fundido) {
     const eng::Object* c = o.child(0);

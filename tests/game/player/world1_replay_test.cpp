@@ -29,7 +29,10 @@ TEST(World1Replay, ReachesTheLevelCompleteScreenCountsTheAttemptAndSavesWorld2) 
     world.frame();
     if (world.sceneName() != scenes.back()) scenes.push_back(world.sceneName());
   }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Level1.1", "Level1.2", "Level1.3"}));
+  // A change to world 1 or to its transitions needs the replay made again (README, "Adding a level").
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Level1.1", "Level1.2", "Level1.3"}))
+      << "the recorded moves no longer solve world 1: remake content/replays/world1.replay with "
+         "tools/replay_bot";
   auto* player = world.findByType<PlayerController>();
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->DevuelveNivelCompletado());

@@ -96,9 +96,11 @@ TEST_F(GameplayTest, OneTouchReaderLivesAcrossScenesAndServesEachNewPlayer) {
   world().instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
   frames(2);
   EXPECT_EQ(world().findAllByType<TouchController>().size(), 1u);
-  ASSERT_TRUE(world().loadSceneNow("Level1.1"));
-  frames(2);
+  PlayerController& next = openLevel("Level1.1");
   EXPECT_EQ(world().findAllByType<TouchController>().size(), 1u);
+  press({500, 800});
+  moveBy({0, 10});
+  EXPECT_TRUE(next.DevuelveTocando()) << "the kept reader steers the new scene's player";
 }
 
 }  // namespace

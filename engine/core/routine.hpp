@@ -10,6 +10,11 @@
 // A wait is over at step 5 of a later frame than the one in which it began, once its condition
 // holds: real seconds elapsed (running while the time scale is 0), game seconds elapsed (standing
 // still while it is 0), one frame, or a predicate that is tested once per frame.
+//
+// With g++ 12, a WaitUntil written in place whose predicate captures something with a destructor
+// (an ObjectRef, a string, a shared_ptr) is destroyed twice. Name it first:
+//   const WaitUntil opaque{[fade] { return ...; }};
+//   co_await opaque;
 
 #include <coroutine>
 #include <functional>

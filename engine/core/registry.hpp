@@ -131,7 +131,9 @@ class TypeBuilder {
     info_.fields.push_back({std::move(name),
                             fieldKindOf<F>(),
                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
-                            {}, {}, {}});
+                            {},
+                            {},
+                            {}});
     return *this;
   }
   // A field whose writes from content or animation are followed by a call of `onChange`.
@@ -154,21 +156,28 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, S C::*outer, F S::*inner) {
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(
-        {std::move(name), fieldKindOf<F>(),
-         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); }, {}, {}, {}});
+        {std::move(name),
+         fieldKindOf<F>(),
+         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); },
+         {},
+         {},
+         {}});
     return *this;
   }
   // An enum inside a member struct that content gives by one of these names (index = value). The
   // enum is stored as an int, as the loader writes it.
   template <class E, class S, class C>
-    requires std::is_enum_v<E>
-  TypeBuilder& choice(std::string name, S C::*outer, E S::*inner, std::vector<std::string> names) {
+  requires std::is_enum_v<E> TypeBuilder& choice(std::string name, S C::*outer, E S::*inner,
+                                                 std::vector<std::string> names) {
     static_assert(std::is_same_v<std::underlying_type_t<E>, int>, "a choice enum must be stored as an int");
     static_assert(std::is_base_of_v<C, T>);
     info_.fields.push_back(
-        {std::move(name), FieldKind::Int,
-         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); }, {},
-         std::move(names), {}});
+        {std::move(name),
+         FieldKind::Int,
+         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); },
+         {},
+         std::move(names),
+         {}});
     return *this;
   }
   // A check of the last field's value as content gives it (a name that must be known, a range).

@@ -2,10 +2,10 @@
 // What a platform backend gives the world: frame timing, the pointer, the screen, device services,
 // drawing and the audio output. The SDL backend and the headless one implement the same interface.
 
+#include "engine/core/math.hpp"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/math.hpp"
 
 namespace eng {
 

@@ -3,12 +3,12 @@
 // sprites and particles and the UI canvases fill it; the backend's renderer turns it into pixels
 // (tessellating shapes with smooth edges and rasterising texts through a cache).
 
+#include "engine/core/math.hpp"
+#include "engine/core/system.hpp"
+
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "engine/core/math.hpp"
-#include "engine/core/system.hpp"
 
 namespace eng {
 

@@ -8,7 +8,6 @@
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/DataManager.hpp"
-#include "game/flow/Lookup.hpp"
 #include "game/hud/TiempoLevelController.hpp"
 
 #include <charconv>

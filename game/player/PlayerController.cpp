@@ -7,9 +7,9 @@
 #include "engine/physics/circle_collider.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/sprite.hpp"
+#include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
-#include "game/flow/Lookup.hpp"
 #include "game/hazards/EstrellaController.hpp"
 #include "game/hud/GameOverController.hpp"
 #include "game/hud/TiempoLevelController.hpp"
@@ -128,7 +128,7 @@ void PlayerController::onPhysicsStep() {
     dashing = true;
     CrearFrenada();
     empujar(eng::Vec2::fromAngle(angle) * (forceDash * 20.0f));
-    lookup::callOnType(world(), "AudioEscenarioController", "IniciarSonidoPlayerDash");
+    if (auto* audio = world().findByType<AudioEscenarioController>()) audio->IniciarSonidoPlayerDash();
     startRoutine(ComprobarDash());
     if (eng::Object* hint = world().findByName("TutorialDash")) hint->setActive(false);
   }
@@ -221,7 +221,7 @@ void PlayerController::AsignaMuerto(bool valor) {
 }
 
 eng::Routine PlayerController::IniciarMorir() {
-  lookup::callOnType(world(), "AudioEscenarioController", "IniciarSonidoPlayerMuerto");
+  if (auto* audio = world().findByType<AudioEscenarioController>()) audio->IniciarSonidoPlayerMuerto();
   if (auto* tiempo = world().findByType<TiempoLevelController>()) tiempo->PararTiempo();
   if (auto* datos = world().findByType<DataManager>()) datos->SumarIntentos(1);
   for (auto* s : {spr.get(), caraSpr.get()})

@@ -1,8 +1,6 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
-#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/platform/replay_backend.hpp"

@@ -38,7 +38,7 @@ class Backend {
   virtual void openUrl(const std::string& url) = 0;
   std::string applicationId() const { return kApplicationId; }
   // Where the audio system sends its mix; null when the game runs silent. Not owned.
-  AudioOutput* audioOutput() const { return audioOutput_; }
+  virtual AudioOutput* audioOutput() const { return audioOutput_; }
   void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
 
  protected:

@@ -7,10 +7,10 @@
 
 namespace eng {
 
-RecordingBackend::RecordingBackend(Backend& inner, std::string path) : inner_(inner), path_(std::move(path)) {
-  data_.screenWidth = inner_.screenWidth();
-  data_.screenHeight = inner_.screenHeight();
-  setAudioOutput(inner_.audioOutput());
+RecordingBackend::RecordingBackend(Backend& inner, std::string path)
+    : ForwardingBackend(inner), path_(std::move(path)) {
+  data_.screenWidth = inner.screenWidth();
+  data_.screenHeight = inner.screenHeight();
 }
 
 RecordingBackend::~RecordingBackend() {
@@ -18,8 +18,7 @@ RecordingBackend::~RecordingBackend() {
 }
 
 double RecordingBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
-  const double seconds = inner_.beginFrame(pointerDown, pointerPosition);
-  setAudioOutput(inner_.audioOutput());
+  const double seconds = inner().beginFrame(pointerDown, pointerPosition);
   const std::uint64_t frame = ++data_.endFrame;
   if (std::fabs(seconds - data_.frameSeconds) > 1e-9) data_.frameTimes.push_back({frame, seconds});
   const ReplayEvent* last = data_.events.empty() ? nullptr : &data_.events.back();

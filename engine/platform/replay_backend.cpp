@@ -2,15 +2,13 @@
 
 namespace eng {
 
-ReplayBackend::ReplayBackend(Backend& inner, ReplayData data) : inner_(inner), data_(std::move(data)) {
-  setAudioOutput(inner_.audioOutput());
-}
+ReplayBackend::ReplayBackend(Backend& inner, ReplayData data)
+    : ForwardingBackend(inner), data_(std::move(data)) {}
 
 double ReplayBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
   bool ignoredDown = false;
   Vec2 ignoredPosition;
-  inner_.beginFrame(ignoredDown, ignoredPosition);
-  setAudioOutput(inner_.audioOutput());
+  inner().beginFrame(ignoredDown, ignoredPosition);
   ++frame_;
   while (nextEvent_ < data_.events.size() && data_.events[nextEvent_].frame <= frame_) {
     down_ = data_.events[nextEvent_].down;

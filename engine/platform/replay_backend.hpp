@@ -3,24 +3,16 @@
 // frames, but the pointer and the frame times come from a recording. With the recorded frame
 // times the run is the same as the recorded one, frame for frame, in a window or headless.
 
-#include "engine/platform/backend.hpp"
+#include "engine/platform/forwarding_backend.hpp"
 #include "engine/platform/replay_file.hpp"
 
 namespace eng {
 
-class ReplayBackend : public Backend {
+class ReplayBackend : public ForwardingBackend {
  public:
   ReplayBackend(Backend& inner, ReplayData data);
 
   double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
-  void draw(World& world) override { inner_.draw(world); }
-  bool quitRequested() const override { return inner_.quitRequested(); }
-  int screenWidth() const override { return inner_.screenWidth(); }
-  int screenHeight() const override { return inner_.screenHeight(); }
-  int targetFrameRate() const override { return inner_.targetFrameRate(); }
-  void setTargetFrameRate(int fps) override { inner_.setTargetFrameRate(fps); }
-  std::string systemLanguage() const override { return inner_.systemLanguage(); }
-  void openUrl(const std::string& url) override { inner_.openUrl(url); }
 
   // The number of frames played so far, and whether the recording's last frame has been played.
   std::uint64_t frame() const { return frame_; }
@@ -28,7 +20,6 @@ class ReplayBackend : public Backend {
   const ReplayData& data() const { return data_; }
 
  private:
-  Backend& inner_;
   ReplayData data_;
   std::uint64_t frame_ = 0;
   std::size_t nextEvent_ = 0;

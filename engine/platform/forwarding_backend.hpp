@@ -1,0 +1,34 @@
+#pragma once
+// Base of the backend decorators (recording, replay): everything goes through to the real
+// backend, which keeps pumping events, pacing and drawing the frames; a decorator overrides only
+// what it changes.
+
+#include "engine/platform/backend.hpp"
+
+namespace eng {
+
+class ForwardingBackend : public Backend {
+ public:
+  explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
+
+  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override {
+    return inner_.beginFrame(pointerDown, pointerPosition);
+  }
+  void draw(World& world) override { inner_.draw(world); }
+  bool quitRequested() const override { return inner_.quitRequested(); }
+  int screenWidth() const override { return inner_.screenWidth(); }
+  int screenHeight() const override { return inner_.screenHeight(); }
+  int targetFrameRate() const override { return inner_.targetFrameRate(); }
+  void setTargetFrameRate(int fps) override { inner_.setTargetFrameRate(fps); }
+  std::string systemLanguage() const override { return inner_.systemLanguage(); }
+  void openUrl(const std::string& url) override { inner_.openUrl(url); }
+  AudioOutput* audioOutput() const override { return inner_.audioOutput(); }
+
+ protected:
+  Backend& inner() const { return inner_; }
+
+ private:
+  Backend& inner_;
+};
+
+}  // namespace eng

@@ -93,14 +93,25 @@ TEST(FramePixels, WindowDrawsLayersBlendingAndText) {
   checkScene(window->lastFrame());
 }
 
-TEST(FramePixels, HeadlessOffscreenFrameDrawsTheSameScene) {
+// The test scene drawn into an offscreen frame of the given size, one frame in.
+struct OffscreenScene {
+  OffscreenScene(int width, int height) {
+    t.backend.setScreenSize(width, height);
+    t.backend.setOffscreen(&offscreen);
+    loaded = t.world->loadSceneNow("RenderWindow");
+    t.world->system<TextOverlay>();
+    t.frames(1);
+  }
+  eng::SdlOffscreenFrame offscreen;  // outlives the world, which draws into it
   testsupport::TestWorld t;
-  eng::SdlOffscreenFrame offscreen;
-  t.backend.setScreenSize(540, 960);
-  t.backend.setOffscreen(&offscreen);
-  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
-  t.world->system<TextOverlay>();
-  t.frames(1);
+  bool loaded = false;
+};
+
+TEST(FramePixels, HeadlessOffscreenFrameDrawsTheSameScene) {
+  OffscreenScene scene(540, 960);
+  ASSERT_TRUE(scene.loaded);
+  auto& t = scene.t;
+  auto& offscreen = scene.offscreen;
   checkScene(offscreen.lastFrame());
 
   // A different screen shape redraws at the new size, the scene scaled by the height.
@@ -113,13 +124,10 @@ TEST(FramePixels, HeadlessOffscreenFrameDrawsTheSameScene) {
 }
 
 TEST(FramePixels, UnchangedTextsAreNotRasterisedAgain) {
-  testsupport::TestWorld t;
-  eng::SdlOffscreenFrame offscreen;
-  t.backend.setScreenSize(270, 480);
-  t.backend.setOffscreen(&offscreen);
-  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
-  t.world->system<TextOverlay>();
-  t.frames(1);
+  OffscreenScene scene(270, 480);
+  ASSERT_TRUE(scene.loaded);
+  auto& t = scene.t;
+  auto& offscreen = scene.offscreen;
   const auto first = offscreen.frameRenderer()->texts().stats();
   EXPECT_EQ(first.misses, 1u);  // both runs say the same thing at the same size
   t.frames(10);
@@ -129,13 +137,10 @@ TEST(FramePixels, UnchangedTextsAreNotRasterisedAgain) {
 }
 
 TEST(FramePixels, TextsUnusedForAWhileAreDropped) {
-  testsupport::TestWorld t;
-  eng::SdlOffscreenFrame offscreen;
-  t.backend.setScreenSize(270, 480);
-  t.backend.setOffscreen(&offscreen);
-  ASSERT_TRUE(t.world->loadSceneNow("RenderWindow"));
-  t.world->system<TextOverlay>();
-  t.frames(1);
+  OffscreenScene scene(270, 480);
+  ASSERT_TRUE(scene.loaded);
+  auto& t = scene.t;
+  auto& offscreen = scene.offscreen;
   auto& cache = offscreen.frameRenderer()->texts();
   EXPECT_EQ(cache.size(), 1u);
   t.world->system<TextOverlay>().size = 30;

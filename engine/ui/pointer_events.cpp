@@ -22,9 +22,9 @@ void checkBinding(const PointerEvents& events, const char* field, const std::str
                   ContractReport& report) {
   if (method.empty() || events.receiverOf(method)) return;
   report.fail(events.object(), std::string("component PointerEvents, field \"") + field +
-                                   "\": no behaviour on this object has a method \"" + method +
-                                   "\" without parameters (methods here: " + methodsOn(events.object()) +
-                                   ")");
+                                   "\": no behaviour on " + events.receiverName() + " has a method \"" +
+                                   method + "\" without parameters (methods here: " +
+                                   methodsOn(events.receivingObject()) + ")");
 }
 
 }  // namespace
@@ -33,6 +33,7 @@ void PointerEvents::describe(TypeBuilder<PointerEvents>& t) {
   t.field("onPointerDown", &PointerEvents::onPointerDown)
       .field("onPointerUp", &PointerEvents::onPointerUp)
       .field("onClick", &PointerEvents::onClick)
+      .field("target", &PointerEvents::target)
       .contract([](const PointerEvents& e, ContractReport& report) {
         checkBinding(e, "onPointerDown", e.onPointerDown, report);
         checkBinding(e, "onPointerUp", e.onPointerUp, report);
@@ -41,8 +42,18 @@ void PointerEvents::describe(TypeBuilder<PointerEvents>& t) {
 }
 ENGINE_REGISTER_TYPE(PointerEvents);
 
+const Object& PointerEvents::receivingObject() const {
+  const Object* t = target.get();
+  return t ? *t : object();
+}
+
+std::string PointerEvents::receiverName() const {
+  const Object* t = target.get();
+  return t ? t->path() : "this object";
+}
+
 Component* PointerEvents::receiverOf(std::string_view method) const {
-  for (const auto& c : object().components()) {
+  for (const auto& c : receivingObject().components()) {
     if (c->destroyed()) continue;
     const MethodInfo* m = c->type().method(method);
     if (m && m->argIndex == 0) return c.get();
@@ -54,8 +65,9 @@ void PointerEvents::send(std::string_view method) const {
   if (method.empty()) return;
   Component* receiver = receiverOf(method);
   if (!receiver) {
-    logError(object().path(), ", component PointerEvents: no behaviour on this object has a method \"",
-             method, "\" without parameters (methods here: ", methodsOn(object()), "); the event is dropped");
+    logError(object().path(), ", component PointerEvents: no behaviour on ", receiverName(), " has a method \"",
+             method, "\" without parameters (methods here: ", methodsOn(receivingObject()),
+             "); the event is dropped");
     return;
   }
   Registry::call(*receiver, method);

@@ -11,6 +11,7 @@
 #include <map>
 
 int LocalizationGame::idioma = 0;
+int LocalizationGame::idiomaForzado = -1;
 std::string LocalizationGame::tutorialMoverse;
 std::string LocalizationGame::tutorialDash;
 std::string LocalizationGame::tutorialInterruptor;
@@ -134,7 +135,7 @@ void LocalizationGame::setLanguaje(eng::World& world) {
   (void)kEnglishAtStart;
   const std::string& dir = world.contentDir();
   if (dir != table().loadedFrom && eng::files::exists(dir + "/texts.json")) loadTable(dir);
-  idioma = world.preferences().getInt("idioma");
+  idioma = idiomaForzado >= 0 ? idiomaForzado : world.preferences().getInt("idioma");
   if (idioma == 1)
     setSpanish();
   else if (idioma == 0)

@@ -4,7 +4,6 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
-
 #include "engine/render/sprite.hpp"
 
 #include <algorithm>
@@ -85,7 +84,8 @@ void cajasDeSprites(const eng::Object& o, std::vector<std::pair<const eng::Objec
   for (const eng::Sprite* s : o.getBehaviours<eng::Sprite>()) {
     const eng::Vec2 h = s->shape.size * 0.5f;
     Caja c{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const eng::Vec2 corner : {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{h.x, h.y}, eng::Vec2{-h.x, h.y}}) {
+    for (const eng::Vec2 corner :
+         {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{h.x, h.y}, eng::Vec2{-h.x, h.y}}) {
       const eng::Vec2 p = o.transformPoint(corner);
       c = {std::min(c.minX, p.x), std::min(c.minY, p.y), std::max(c.maxX, p.x), std::max(c.maxY, p.y)};
     }

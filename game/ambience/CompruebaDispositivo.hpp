@@ -40,7 +40,8 @@ class CompruebaDispositivo : public eng::Behaviour {
     const char* nombre;
     int width, height;
   };
-  static constexpr Forma kFormas[] = {{"9:16", 1080, 1920}, {"3:4", 1536, 2048}, {"1:2", 1080, 2160}, {"9:21", 1080, 2520}};
+  static constexpr Forma kFormas[] = {
+      {"9:16", 1080, 1920}, {"3:4", 1536, 2048}, {"1:2", 1080, 2160}, {"9:21", 1080, 2520}};
   // Every sprite below `campo` (a level's walls) that is not wholly inside this camera's view at
   // one of kFormas, one line each; empty when the whole field shows at every shape.
   std::vector<std::string> CampoFueraDeVista(const eng::Object& campo) const;

@@ -1,5 +1,6 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
+#include "engine/core/backend.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
@@ -21,6 +22,9 @@ namespace {
 
 // The developer splash, the first-launch consent and then the main menu.
 constexpr const char* kFirstScene = "Inicio";
+// The game's identity: its application identifier and its folder in the user's data folder.
+constexpr const char* kApplicationId = "studio.starwisp.game";
+constexpr const char* kDataFolderName = "starwisp";
 
 // Whether FILE can be written, without leaving a file behind that was not there before.
 bool canWrite(const std::string& path) {
@@ -130,7 +134,10 @@ int main(int argc, char** argv) {
                 dataDir.c_str());
   }
 
-  eng::World world(*backend, {.contentDir = {}, .dataDir = dataDir});
+  eng::World world(*backend, {.contentDir = {},
+                              .dataDir = dataDir,
+                              .applicationId = kApplicationId,
+                              .dataFolderName = kDataFolderName});
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
   if (!world.hasScene(scene)) {
     std::string names;

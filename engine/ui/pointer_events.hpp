@@ -12,8 +12,8 @@
 // A disabled PointerEvents, or one on an inactive object, takes no press and hears no release.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 #include <string_view>

@@ -17,8 +17,8 @@
 // with the time scale at 1 and the sound unpaused.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 

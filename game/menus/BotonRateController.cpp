@@ -24,7 +24,7 @@ void BotonRateController::onStart() {
 
 void BotonRateController::actuar() {
   eng::World& w = world();
-  w.backend().openUrl(direcciones::urlTienda(w.backend().applicationId()));
+  w.backend().openUrl(direcciones::urlTienda(w.applicationId()));
   if (DataManager* data = w.findByType<DataManager>()) data->AsignarRateMostrado(true);
   startRoutine(IniciarAgradecimiento());
 }

@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     dataDir = scratch.path();
-    std::printf("replaying against a fresh data folder (%s); your own save and preferences stay as they are\n",
-                dataDir.c_str());
+    std::printf(
+        "replaying against a fresh data folder (%s); your own save and preferences stay as they are\n",
+        dataDir.c_str());
   }
 
   eng::World world(*backend, {.contentDir = {},

@@ -8,8 +8,8 @@
 #include "engine/core/registry.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <cassert>
+#include <filesystem>
 
 namespace eng {
 namespace {

@@ -22,10 +22,10 @@ std::string methodsOn(const Object& o) {
 void checkBinding(const PointerEvents& events, const char* field, const std::string& method,
                   ContractReport& report) {
   if (method.empty() || events.receiverOf(method)) return;
-  report.fail(events.object(), std::string("component PointerEvents, field \"") + field +
-                                   "\": no behaviour on " + events.receiverName() + " has a method \"" +
-                                   method + "\" without parameters (methods here: " +
-                                   methodsOn(events.receivingObject()) + ")");
+  report.fail(events.object(),
+              std::string("component PointerEvents, field \"") + field + "\": no behaviour on " +
+                  events.receiverName() + " has a method \"" + method +
+                  "\" without parameters (methods here: " + methodsOn(events.receivingObject()) + ")");
 }
 
 }  // namespace
@@ -66,8 +66,9 @@ void PointerEvents::send(std::string_view method) const {
   if (method.empty()) return;
   Component* receiver = receiverOf(method);
   if (!receiver) {
-    logError(object().path(), ", component PointerEvents: no behaviour on ", receiverName(), " has a method \"",
-             method, "\" without parameters (methods here: ", methodsOn(receivingObject()),
+    logError(object().path(), ", component PointerEvents: no behaviour on ", receiverName(),
+             " has a method \"", method,
+             "\" without parameters (methods here: ", methodsOn(receivingObject()),
              "); the event is dropped");
     return;
   }

@@ -6,7 +6,9 @@
 void BotonMenuController::describe(eng::TypeBuilder<BotonMenuController>& t) {
   t.method("TocandoBotonVolverMenu", &BotonMenuController::TocandoBotonVolverMenu)
       .method("BotonVolverMenuTocado", &BotonMenuController::BotonVolverMenuTocado)
-      .contract([](const BotonMenuController& b, eng::ContractReport& report) { b.comprobarForma(report, "TocandoBotonVolverMenu", "BotonVolverMenuTocado"); });
+      .contract([](const BotonMenuController& b, eng::ContractReport& report) {
+        b.comprobarForma(report, "TocandoBotonVolverMenu", "BotonVolverMenuTocado");
+      });
 }
 ENGINE_REGISTER_TYPE(BotonMenuController);
 

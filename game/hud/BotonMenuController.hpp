@@ -1,6 +1,7 @@
 #pragma once
 // "BotonVolverMenu" of an in-level screen (the pause panel): a fade-in, one-shot button that stops its idle
-// animation when pressed; its release calls VolverMenu() directly, to leave the level for the main menu (see DejarNivel).
+// animation when pressed; its release calls VolverMenu() directly, to leave the level for the main menu (see
+// DejarNivel).
 
 #include "engine/core/registry.hpp"
 #include "game/menus/BotonController.hpp"

@@ -22,10 +22,12 @@ void BotonPausaController::describe(eng::TypeBuilder<BotonPausaController>& t) {
         if (panel->activeSelf()) report.fail(*panel, "the pause panel must be inactive while the game runs");
         bool resume = false;
         for (const eng::Object* c : panel->children())
-          resume = resume || (c->name() == "BotonPausaResume" && c->getBehaviour<BotonPausaRenaudarController>());
+          resume =
+              resume || (c->name() == "BotonPausaResume" && c->getBehaviour<BotonPausaRenaudarController>());
         if (!resume)
-          report.fail(*panel, "the pause panel needs \"BotonPausaResume\" with BotonPausaRenaudarController as a "
-                              "direct child");
+          report.fail(*panel,
+                      "the pause panel needs \"BotonPausaResume\" with BotonPausaRenaudarController as a "
+                      "direct child");
       });
 }
 ENGINE_REGISTER_TYPE(BotonPausaController);

@@ -6,7 +6,9 @@
 void BotonRepetirController::describe(eng::TypeBuilder<BotonRepetirController>& t) {
   t.method("TocandoBotonRepetir", &BotonRepetirController::TocandoBotonRepetir)
       .method("BotonRepetirTocado", &BotonRepetirController::BotonRepetirTocado)
-      .contract([](const BotonRepetirController& b, eng::ContractReport& report) { b.comprobarForma(report, "TocandoBotonRepetir", "BotonRepetirTocado"); });
+      .contract([](const BotonRepetirController& b, eng::ContractReport& report) {
+        b.comprobarForma(report, "TocandoBotonRepetir", "BotonRepetirTocado");
+      });
 }
 ENGINE_REGISTER_TYPE(BotonRepetirController);
 

@@ -1,6 +1,7 @@
 #pragma once
 // "BotonRepetir" of an in-level screen (the pause panel): a fade-in, one-shot button that stops its idle
-// animation when pressed; its release calls ReiniciarNivel() directly, to restart the world from its first part (see DejarNivel).
+// animation when pressed; its release calls ReiniciarNivel() directly, to restart the world from its first
+// part (see DejarNivel).
 
 #include "engine/core/registry.hpp"
 #include "game/menus/BotonController.hpp"

@@ -11,8 +11,9 @@ void BotonCerrarCreditosController::describe(eng::TypeBuilder<BotonCerrarCredito
         if (!parent || parent->name() != "CanvasCreditos")
           report.fail(b.object(), "BotonCerrarCreditos must be a direct child of \"CanvasCreditos\"");
         else if (parent->child(0) != &b.object() && parent->child(1) != &b.object())
-          report.fail(b.object(), "BotonCerrarCreditos must be child 0 or 1 of \"CanvasCreditos\", which the "
-                                  "credits button shows");
+          report.fail(b.object(),
+                      "BotonCerrarCreditos must be child 0 or 1 of \"CanvasCreditos\", which the "
+                      "credits button shows");
       });
 }
 ENGINE_REGISTER_TYPE(BotonCerrarCreditosController);

@@ -5,7 +5,8 @@
 #include "game/flow/LocalizationGame.hpp"
 #include "game/menus/TextoEn.hpp"
 
-void BotonOpcionesCambiarIdiomaController::describe(eng::TypeBuilder<BotonOpcionesCambiarIdiomaController>& t) {
+void BotonOpcionesCambiarIdiomaController::describe(
+    eng::TypeBuilder<BotonOpcionesCambiarIdiomaController>& t) {
   t.field("imagenIdiomaENG", &BotonOpcionesCambiarIdiomaController::imagenIdiomaENG)
       .field("imagenIdiomaESP", &BotonOpcionesCambiarIdiomaController::imagenIdiomaESP)
       .method("TocandoBotonCambiarIdioma", &BotonOpcionesCambiarIdiomaController::TocandoBotonCambiarIdioma)
@@ -16,8 +17,9 @@ void BotonOpcionesCambiarIdiomaController::describe(eng::TypeBuilder<BotonOpcion
         const eng::Object* holder = hijoEn(b.object(), {0, 0});
         for (const eng::ObjectRef* flag : {&b.imagenIdiomaENG, &b.imagenIdiomaESP})
           if (!*flag || !holder || (*flag)->parent() != holder)
-            report.fail(b.object(), "imagenIdiomaENG and imagenIdiomaESP must name two pictures inside the flag "
-                                    "holder (child 0 / child 0)");
+            report.fail(b.object(),
+                        "imagenIdiomaENG and imagenIdiomaESP must name two pictures inside the flag "
+                        "holder (child 0 / child 0)");
       });
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesCambiarIdiomaController);

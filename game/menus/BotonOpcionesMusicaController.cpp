@@ -15,7 +15,8 @@ void BotonOpcionesMusicaController::describe(eng::TypeBuilder<BotonOpcionesMusic
         const eng::Object* fondo = hijoEn(b.object(), {0});
         const eng::Object* nota = hijoEn(b.object(), {0, 0});
         if (!fondo || !fondo->getBehaviour<eng::Image>() || !nota || !nota->getBehaviour<eng::Image>())
-          report.fail(b.object(), "BotonMusica needs an Image on child 0 and the note's Image on child 0 / child 0");
+          report.fail(b.object(),
+                      "BotonMusica needs an Image on child 0 and the note's Image on child 0 / child 0");
       });
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesMusicaController);

@@ -10,7 +10,8 @@
 
 class BotonOpcionesMusicaController : public BotonController {
  public:
-  BotonOpcionesMusicaController() : BotonController({"BotonMusica", Respuesta::SonidoReiniciado, false, false}) {}
+  BotonOpcionesMusicaController()
+      : BotonController({"BotonMusica", Respuesta::SonidoReiniciado, false, false}) {}
 
   void TocandoBotonMusica() { pulsar(); }
   void BotonMusicaTocado() { soltar(); }

@@ -4,7 +4,8 @@
 #include "engine/core/world.hpp"
 #include "game/menus/TextoEn.hpp"
 
-void BotonOpcionesPrivacyPolicyController::describe(eng::TypeBuilder<BotonOpcionesPrivacyPolicyController>& t) {
+void BotonOpcionesPrivacyPolicyController::describe(
+    eng::TypeBuilder<BotonOpcionesPrivacyPolicyController>& t) {
   t.method("TocandoBotonPrivacyPolicy", &BotonOpcionesPrivacyPolicyController::TocandoBotonPrivacyPolicy)
       .method("BotonPrivacyPolicyTocado", &BotonOpcionesPrivacyPolicyController::BotonPrivacyPolicyTocado)
       .method("Bloquear", &BotonOpcionesPrivacyPolicyController::Bloquear)

@@ -3,7 +3,8 @@
 #include "engine/core/world.hpp"
 
 void BotonVolverMenuPrincipalController::describe(eng::TypeBuilder<BotonVolverMenuPrincipalController>& t) {
-  t.method("TocandoBotonVolverMenuPrincipal", &BotonVolverMenuPrincipalController::TocandoBotonVolverMenuPrincipal)
+  t.method("TocandoBotonVolverMenuPrincipal",
+           &BotonVolverMenuPrincipalController::TocandoBotonVolverMenuPrincipal)
       .method("BotonMenuPrincipalTocado", &BotonVolverMenuPrincipalController::BotonMenuPrincipalTocado)
       .contract([](const BotonVolverMenuPrincipalController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonVolverMenuPrincipal", "BotonMenuPrincipalTocado");

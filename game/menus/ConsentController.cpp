@@ -18,7 +18,8 @@ void ConsentController::describe(eng::TypeBuilder<ConsentController>& t) {
         const eng::Object& o = c.object();
         if (o.name() != "CanvasConsent") report.fail(o, "ConsentController must sit on \"CanvasConsent\"");
         for (const eng::Object* child : o.children())
-          if (child->activeSelf()) report.fail(*child, "the children of \"CanvasConsent\" must be inactive while it is hidden");
+          if (child->activeSelf())
+            report.fail(*child, "the children of \"CanvasConsent\" must be inactive while it is hidden");
         for (const char* name : {"ButtonAceptar", "ButtonRechazar"}) {
           const eng::Object* button = nullptr;
           std::vector<const eng::Object*> open{&o};

@@ -18,7 +18,9 @@ class ConsentController : public eng::Behaviour {
   void BotonLink2Tocado();
   void BotonLink3Tocado();
   void BotonLink4Tocado();
-  void BotonConsentAceptarTocado() { responder(botonAceptarTocado, 0, "ACEPTAADOOOOOOOOOOOOOOO", "ButtonAceptar"); }
+  void BotonConsentAceptarTocado() {
+    responder(botonAceptarTocado, 0, "ACEPTAADOOOOOOOOOOOOOOO", "ButtonAceptar");
+  }
   void BotonConsentRechazarTocado() {
     responder(botonRechazarTocado, 1, "RECHAZADOOOOOOOOOOOOOOO", "ButtonRechazar");
   }

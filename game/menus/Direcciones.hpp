@@ -19,6 +19,8 @@ inline constexpr const char* urlTwitterApp = "twitter:///user?screen_name=starwi
 inline constexpr const char* urlTwitterWeb = "https://x.com/starwispstudio";
 
 // The game's page in the store of the phone.
-inline std::string urlTienda(const std::string& applicationId) { return "market://details?id=" + applicationId; }
+inline std::string urlTienda(const std::string& applicationId) {
+  return "market://details?id=" + applicationId;
+}
 
 }  // namespace direcciones

@@ -8,12 +8,15 @@
 void RateController::describe(eng::TypeBuilder<RateController>& t) {
   t.contract([](const RateController& c, eng::ContractReport& report) {
     const eng::Object& o = c.object();
-    if (o.name() != "CanvasRate") report.fail(o, "RateController must sit on \"CanvasRate\", which the next button opens");
+    if (o.name() != "CanvasRate")
+      report.fail(o, "RateController must sit on \"CanvasRate\", which the next button opens");
     for (const eng::Object* child : o.children())
-      if (child->activeSelf()) report.fail(*child, "the children of \"CanvasRate\" must be inactive until it opens");
+      if (child->activeSelf())
+        report.fail(*child, "the children of \"CanvasRate\" must be inactive until it opens");
     const eng::Object* panel = o.child(1);
     if (!panel || !panel->getBehaviour<eng::Animator>()) {
-      report.fail(o, "child 1 of \"CanvasRate\" must be the panel, with the Animator that \"Iniciar\" drives");
+      report.fail(o,
+                  "child 1 of \"CanvasRate\" must be the panel, with the Animator that \"Iniciar\" drives");
       return;
     }
     exigirTexto(report, o, {1, 2}, "RateController", "the request's title");
@@ -27,8 +30,8 @@ void RateController::describe(eng::TypeBuilder<RateController>& t) {
       std::size_t i;
       bool active;
       const char* name;
-    } parts[] = {{1, true, "BotonRate"}, {2, true, nullptr}, {3, true, nullptr}, {4, false, nullptr},
-                 {5, true, "BotonContinuar"}, {6, false, "BotonContinuar"}};
+    } parts[] = {{1, true, "BotonRate"}, {2, true, nullptr},          {3, true, nullptr},
+                 {4, false, nullptr},    {5, true, "BotonContinuar"}, {6, false, "BotonContinuar"}};
     for (const auto& p : parts) {
       const eng::Object* part = panel->child(p.i);
       if (part->activeSelf() != p.active)

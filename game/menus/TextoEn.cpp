@@ -22,14 +22,14 @@ bool ponerTexto(const eng::Object& desde, std::initializer_list<std::size_t> rut
   return true;
 }
 
-void exigirTexto(eng::ContractReport& report, const eng::Object& desde, std::initializer_list<std::size_t> ruta,
-                 std::string_view clase, std::string_view que) {
+void exigirTexto(eng::ContractReport& report, const eng::Object& desde,
+                 std::initializer_list<std::size_t> ruta, std::string_view clase, std::string_view que) {
   const eng::Object* o = hijoEn(desde, ruta);
   if (o && o->getBehaviour<eng::Text>()) return;
   std::string where;
   for (std::size_t i : ruta) where += (where.empty() ? "child " : " / child ") + std::to_string(i);
-  report.fail(desde, std::string(clase) + " needs a Text at " + (where.empty() ? "its own object" : where) + " (" +
-                         std::string(que) + ")");
+  report.fail(desde, std::string(clase) + " needs a Text at " + (where.empty() ? "its own object" : where) +
+                         " (" + std::string(que) + ")");
 }
 
 void activarHijos(eng::Object& o, bool activo) {

@@ -23,7 +23,8 @@ class PauseTest : public screentest::ScreenTest {
     ASSERT_TRUE(until([this] {
       auto* p = world().findByType<PlayerController>();
       return p && p->started() && !p->DevuelvePausado();
-    })) << scene << " never released its player";
+    })) << scene
+        << " never released its player";
   }
   bool paused() { return CheckPause::instance()->juegoPausado; }
   eng::Object& panel() { return *named("BotonPausa").parent()->child(1); }
@@ -108,8 +109,10 @@ TEST_F(PauseTest, NoPauseWhileThePlayerIsDeadOrDone) {
     Ask ask;
   };
   const Case cases[] = {
-      {"dead, tap", true, Ask::Tap},           {"dead, Esc", true, Ask::Esc},
-      {"dead, focus lost", true, Ask::FocusLost}, {"complete, tap", false, Ask::Tap},
+      {"dead, tap", true, Ask::Tap},
+      {"dead, Esc", true, Ask::Esc},
+      {"dead, focus lost", true, Ask::FocusLost},
+      {"complete, tap", false, Ask::Tap},
       {"complete, Esc", false, Ask::Esc},
   };
   for (const Case& c : cases) {

@@ -38,15 +38,19 @@ TEST_F(FirstLaunchTest, TheFirstLaunchWritesTheDefaultsInTheSystemLanguage) {
     int idioma;
     const char* splash;
   };
-  for (const Case& c : {Case{"en", 0, "Developed by"}, Case{"es", 1, "Desarrollado por"}, Case{"fr", 0, "Developed by"}}) {
+  for (const Case& c :
+       {Case{"en", 0, "Developed by"}, Case{"es", 1, "Desarrollado por"}, Case{"fr", 0, "Developed by"}}) {
     SCOPED_TRACE(c.system);
     resetWorld();
     dataDir = flowtest::freshDir(c.system);
     backend.setLanguage(c.system);
     load("Inicio");
     frames(2);
-    EXPECT_EQ(prefs(), (std::map<std::string, int>{
-                           {"primeraVez", 1}, {"primeraVezConsent", 0}, {"Consent", 0}, {"musicaActivada", 0}, {"idioma", c.idioma}}));
+    EXPECT_EQ(prefs(), (std::map<std::string, int>{{"primeraVez", 1},
+                                                   {"primeraVezConsent", 0},
+                                                   {"Consent", 0},
+                                                   {"musicaActivada", 0},
+                                                   {"idioma", c.idioma}}));
     EXPECT_TRUE(splashShown());
     EXPECT_EQ(named("TextoDesarrollado").getBehaviour<eng::Text>()->text, c.splash)
         << "the splash already speaks the language just stored";
@@ -68,7 +72,8 @@ TEST_F(FirstLaunchTest, TheOverlayOpensAfterTheSplashAndTheAnswerLeadsToTheMenu)
   EXPECT_EQ(world().preferences().getInt("primeraVezConsent"), 1);
   EXPECT_TRUE(named("ButtonRechazar").child(2)->activeSelf()) << "the chosen answer is marked";
   tap("ButtonAceptar");
-  EXPECT_EQ(world().preferences().getInt("Consent"), 1) << "a second answer before the overlay closes is ignored";
+  EXPECT_EQ(world().preferences().getInt("Consent"), 1)
+      << "a second answer before the overlay closes is ignored";
   const double toMenu = secondsToMenu();
   EXPECT_GT(toMenu, 1.1 - 0.04) << "0.1 s, then 1 s, then the closing";
   EXPECT_LT(toMenu, 3);
@@ -91,7 +96,8 @@ TEST_F(FirstLaunchTest, AnUnansweredOverlayComesBackAtTheNextLaunch) {
     const char* what;
     int stored;
   };
-  for (const Case& c : {Case{"closed while the overlay showed", 0}, Case{"a value the game never writes", 7}}) {
+  for (const Case& c :
+       {Case{"closed while the overlay showed", 0}, Case{"a value the game never writes", 7}}) {
     SCOPED_TRACE(c.what);
     resetWorld();
     dataDir = flowtest::freshDir(std::to_string(c.stored));

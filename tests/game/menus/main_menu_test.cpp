@@ -1,10 +1,10 @@
 // The main menu: the picture of the world reached, "Tap to play" into the first part of that world
 // (or the end scene while the world has no levels yet), and the options button.
 
+#include "engine/core/files.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameData.hpp"
-#include "engine/core/files.hpp"
 #include "game/menus/BotonComenzarController.hpp"
 #include "game/menus/screen_fixture.hpp"
 
@@ -34,8 +34,7 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
     const char* scene;  // where the tap leads; "" nothing
   };
   const Case cases[] = {
-      {1, 0, "Level1.1"},
-      {2, 1, "Level2.1"},
+      {1, 0, "Level1.1"}, {2, 1, "Level2.1"},
       {4, 3, "GameOver"},  // no scenes of world 4 yet: the end of the game
       {7, 6, "GameOver"},  // "Level6.1" again once it exists
       {9, -1, ""},
@@ -61,9 +60,10 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
 }
 
 TEST_F(MainMenuTest, TheNameOfTheFirstSceneOfEachWorld) {
-  const std::pair<int, const char*> rows[] = {{0, ""},         {1, "Level1.1"}, {3, "Level3.1"}, {6, "Level6.1"},
-                                              {7, "Level6.1"}, {8, ""},         {-1, ""}};
-  for (const auto& row : rows) EXPECT_EQ(BotonComenzarController::escenaDelMundo(row.first), row.second) << row.first;
+  const std::pair<int, const char*> rows[] = {
+      {0, ""}, {1, "Level1.1"}, {3, "Level3.1"}, {6, "Level6.1"}, {7, "Level6.1"}, {8, ""}, {-1, ""}};
+  for (const auto& row : rows)
+    EXPECT_EQ(BotonComenzarController::escenaDelMundo(row.first), row.second) << row.first;
 }
 
 TEST_F(MainMenuTest, AQuickDoubleTapLoadsOnceAndTheOptionsButtonOpensTheOptions) {

@@ -10,6 +10,11 @@ if grep -rnE '#include\s*[<"]game/' engine/; then
   echo "engine/ must not include game/" >&2
   exit 1
 fi
+# The JSON library is the content reader's own: everything else reads files through it.
+if grep -rnE '#include\s*[<"]nlohmann/' engine game app tools tests bench | grep -v '^engine/content/reader/'; then
+  echo "only engine/content/reader/ includes the JSON library" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 cmake --preset asan >/dev/null

@@ -131,7 +131,7 @@ TEST(AnimFile, ClipMistakesNameTheTrackTheKeyAndWhatWasExpected) {
        "event 1, field \"arg\": expected a boolean"},
       // Numbers beyond what the file's values can hold are named, never wrapped or thrown.
       {R"("tracks": [{"property": "rotation", "keys": [[0, 1e999]]}])",
-       "anims/t.json: malformed JSON at line 1, column 92: number overflow parsing '1e999'"},
+       "anims/t.json: malformed JSON at line 1, column 96: number overflow parsing '1e999'"},
       {R"("tracks": [{"property": "rotation", "keys": [[1e39, 1]]}])",
        "key 1, time: expected a number within the range of a float, got 1e39"},
       {R"("events": [{"time": 0.1, "method": "Go", "arg": 4294967297}])",

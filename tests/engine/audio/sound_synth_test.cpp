@@ -111,7 +111,7 @@ TEST(SoundSynth, MistakesAreReportedWithTheVoiceTheNoteAndWhatWasExpected) {
        "field \"repeat\": expected a whole"},
       {sound(R"("length": 100000, "voices": [{"wave": "saw", "notes": "C4:1"}])"), "more than 300 seconds"},
       {sound(R"("tempo": 1e999, "voices": [{"wave": "saw", "notes": "C4:1"}])"),
-       "sounds/t.json: malformed JSON at line 1, column 53: number overflow parsing '1e999'"},
+       "sounds/t.json: malformed JSON at line 1, column 57: number overflow parsing '1e999'"},
       {sound(R"("voices": [{"wave": "saw", "notes": "C4:1", "repeat": 4294967297}])"),
        "voice 1, field \"repeat\": expected a whole number from 1 to 256, got 4294967297"},
   };

@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
                               .dataDir = dataDir,
                               .applicationId = kApplicationId,
                               .dataFolderName = kDataFolderName});
+  // The interface texts, in English until a DataManager applies the language preference.
+  if (!LocalizationGame::loadTable(world.contentDir())) return 1;
+  LocalizationGame::setEnglish();
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
   if (!world.hasScene(scene)) {
     std::string names;

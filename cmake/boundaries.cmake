@@ -1,9 +1,8 @@
 # Headers that stop the build where a library is off limits. Box2D, SDL and their add-ons and the
 # JSON library sit in the compiler's default include folders, so leaving them out of a target's
 # links alone would not keep a stray include out: a target that links no_box2d (or no_sdl, no_json)
-# finds, in front of every real
-# header of that library, one of the same name that fails with a message naming the area that owns
-# it.
+# finds, in front of every real header of that library, one of the same name that fails with a
+# message naming the area that owns it.
 
 set(FORBIDDEN_INCLUDE_DIR ${CMAKE_BINARY_DIR}/forbidden-includes)
 

@@ -59,4 +59,28 @@ TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
   EXPECT_LT(misplaced, (red + green) / 20);
 }
 
+TEST(UiPixels, AWrappingTextBreaksAtSpacesWithinItsBox) {
+  uitest::UiWorld w(540, 960);
+  eng::SdlOffscreenFrame offscreen;
+  w.backend.setOffscreen(&offscreen);
+  w.load("UiWrap");
+  w.world.frame();
+  const eng::RgbaImage& frame = offscreen.lastFrame();
+  // The box is 300 window pixels wide, centred: x from 120 to 420.
+  int outside = 0, lines = 0;
+  bool inLine = false;
+  for (int y = 0; y < 960; ++y) {
+    bool ink = false;
+    for (int x = 0; x < 540; ++x) {
+      if (frame.at(x, y).r < 0.5f) continue;
+      ink = true;
+      if (x < 118 || x > 422) ++outside;
+    }
+    if (ink && !inLine) ++lines;
+    inLine = ink;
+  }
+  EXPECT_EQ(outside, 0) << "no glyph past the box's sides";
+  EXPECT_GE(lines, 4) << "the sentence takes several lines";
+}
+
 }  // namespace

@@ -18,13 +18,21 @@ struct Expect {
   Color color;
 };
 
-TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
-  uitest::UiWorld w(540, 960);
+// One frame of a fixture scene in a 540 x 960 window, as pixels.
+struct DrawnScene {
+  explicit DrawnScene(const char* scene) {
+    w.backend.setOffscreen(&offscreen);
+    w.load(scene);
+    w.world.frame();
+  }
+  uitest::UiWorld w{540, 960};
   eng::SdlOffscreenFrame offscreen;
-  w.backend.setOffscreen(&offscreen);
-  w.load("UiPixels");
-  w.world.frame();
   const eng::RgbaImage& frame = offscreen.lastFrame();
+};
+
+TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
+  DrawnScene drawn("UiPixels");
+  const eng::RgbaImage& frame = drawn.frame;
   ASSERT_EQ(frame.width, 540);
   ASSERT_EQ(frame.height, 960);
 
@@ -60,12 +68,8 @@ TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
 }
 
 TEST(UiPixels, AWrappingTextBreaksAtSpacesWithinItsBox) {
-  uitest::UiWorld w(540, 960);
-  eng::SdlOffscreenFrame offscreen;
-  w.backend.setOffscreen(&offscreen);
-  w.load("UiWrap");
-  w.world.frame();
-  const eng::RgbaImage& frame = offscreen.lastFrame();
+  DrawnScene drawn("UiWrap");
+  const eng::RgbaImage& frame = drawn.frame;
   // The box is 300 window pixels wide, centred: x from 120 to 420.
   int outside = 0, lines = 0;
   bool inLine = false;

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -43,11 +42,13 @@ TEST_F(LaunchTest, AnUnknownSceneIsNamedWithTheScenesThereAre) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("no scene named \"Level9.9\""), std::string::npos) << run.output;
   for (const char* scene : {"Inicio", "MenuPrincipal", "Level1.1", "GameOver"})
-    EXPECT_NE(run.output.find(std::string("  ") + scene + "\n"), std::string::npos) << scene << "\n" << run.output;
+    EXPECT_NE(run.output.find(std::string("  ") + scene + "\n"), std::string::npos) << scene << "\n"
+                                                                                    << run.output;
 }
 
 TEST_F(LaunchTest, AScreenshotThatCannotBeWrittenStopsTheStart) {
-  const GameRun run = game("--frames 1 --data-dir '" + data + "' --screenshot '" + data + "/no/such/folder/shot.png'");
+  const GameRun run =
+      game("--frames 1 --data-dir '" + data + "' --screenshot '" + data + "/no/such/folder/shot.png'");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("--screenshot: cannot write"), std::string::npos) << run.output;
 }
@@ -67,7 +68,7 @@ TEST_F(LaunchTest, AReplayWithoutADataFolderLeavesThePlayersOwnAlone) {
   ASSERT_TRUE(prefsBefore && saveBefore);
 
   const GameRun run = game("--scene Level1.1 --replay '" PROJECT_CONTENT_DIR "/replays/world1.replay'",
-                       "STARWISP_DATA_DIR='" + data + "'");
+                           "STARWISP_DATA_DIR='" + data + "'");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("fresh data folder"), std::string::npos) << run.output;
   EXPECT_EQ(eng::files::readAll(data + "/preferences.json"), prefsBefore);

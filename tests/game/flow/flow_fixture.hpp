@@ -62,8 +62,10 @@ class FlowTest : public testing::Test {
   void SetUp() override { dataDir = freshDir("data"); }
 
   eng::World& world() {
-    if (!world_) world_ = std::make_unique<eng::World>(
-          backend, eng::WorldConfig{.contentDir = contentDir_, .dataDir = dataDir, .applicationId = kApplicationId});
+    if (!world_)
+      world_ = std::make_unique<eng::World>(
+          backend,
+          eng::WorldConfig{.contentDir = contentDir_, .dataDir = dataDir, .applicationId = kApplicationId});
     return *world_;
   }
   void resetWorld() { world_.reset(); }

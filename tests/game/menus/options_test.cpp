@@ -118,8 +118,8 @@ TEST_F(OptionsTest, CreditsAndPrivacyOpenAndCloseAsOftenAsWanted) {
   EXPECT_EQ(world().findByName("ButtonRechazar"), nullptr) << "the overlay is hidden again";
   seconds(3);
   EXPECT_EQ(scenes, (std::vector<std::string>{"MenuOpciones"})) << "declining here stays on the options";
-  EXPECT_EQ(backend.openedUrls(),
-            (std::vector<std::string>{"https://www.apple.com/legal/privacy/", "https://www.apple.com/legal/privacy/"}));
+  EXPECT_EQ(backend.openedUrls(), (std::vector<std::string>{"https://www.apple.com/legal/privacy/",
+                                                            "https://www.apple.com/legal/privacy/"}));
 }
 
 TEST_F(OptionsTest, TheDeveloperButtonOpensTheAppAddressThenTheWebPage) {
@@ -132,7 +132,8 @@ TEST_F(OptionsTest, TheDeveloperButtonOpensTheAppAddressThenTheWebPage) {
       LocalizationGame::setLanguaje(world());
     });
     eng::Object& content = *named("BotonTwitterDev").child(0);
-    EXPECT_EQ(content.child(0)->getBehaviour<eng::Rect>()->anchoredPosition.x, idioma == 0 ? -191.0f : -235.0f);
+    EXPECT_EQ(content.child(0)->getBehaviour<eng::Rect>()->anchoredPosition.x,
+              idioma == 0 ? -191.0f : -235.0f);
     EXPECT_EQ(content.child(1)->getBehaviour<eng::Rect>()->anchoredPosition.x, 15.0f);
   }
   const std::size_t before = backend.openedUrls().size();
@@ -140,10 +141,9 @@ TEST_F(OptionsTest, TheDeveloperButtonOpensTheAppAddressThenTheWebPage) {
   tap("BotonTwitterDev");
   const std::vector<std::string> opened(backend.openedUrls().begin() + static_cast<long>(before),
                                         backend.openedUrls().end());
-  EXPECT_EQ(opened, (std::vector<std::string>{"twitter:///user?screen_name=starwispstudio",
-                                              "https://x.com/starwispstudio",
-                                              "twitter:///user?screen_name=starwispstudio",
-                                              "https://x.com/starwispstudio"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "twitter:///user?screen_name=starwispstudio", "https://x.com/starwispstudio",
+                        "twitter:///user?screen_name=starwispstudio", "https://x.com/starwispstudio"}));
 }
 
 TEST_F(OptionsTest, BackOnceByButtonOrEsc) {

@@ -35,7 +35,8 @@ class RateTest : public screentest::ScreenTest {
   eng::Object& panel() { return *named("CanvasRate").child(1); }
   bool asking() {
     eng::Object* rate = world().findByName("CanvasRate");
-    return rate && rate->child(1)->activeSelf() && rate->child(1)->getBehaviour<eng::Animator>()->getBool("Iniciar");
+    return rate && rate->child(1)->activeSelf() &&
+           rate->child(1)->getBehaviour<eng::Animator>()->getBool("Iniciar");
   }
   bool savedRated() {
     std::string error;

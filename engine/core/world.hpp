@@ -15,6 +15,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
@@ -93,6 +94,8 @@ class World {
   const Pointer& pointer() const { return pointer_; }
   Backend& backend() { return backend_; }
   Preferences& preferences() { return *preferences_; }
+  // The scene's random numbers, seeded again from the scene's name at every load.
+  Random& random() { return random_; }
   template <class S>
   S& system() {
     auto it = systems_.find(typeid(S));
@@ -153,6 +156,7 @@ class World {
   WorldConfig config_;
   Time time_;
   Pointer pointer_;
+  Random random_{Random::seedFor("")};
   std::unique_ptr<Preferences> preferences_;
   double physicsAccumulator_ = 0;
 

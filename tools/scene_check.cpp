@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
         ++problems;
         continue;
       }
-      eng::ContractReport report = kind == "scenes" ? eng::ContractReport({built.roots.begin(), built.roots.end()})
-                                                    : eng::ContractReport();
+      eng::ContractReport report = kind == "scenes"
+                                       ? eng::ContractReport({built.roots.begin(), built.roots.end()})
+                                       : eng::ContractReport();
       for (eng::Object* root : built.roots) checkContracts(*root, report);
       for (const auto& p : report.problems()) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());

@@ -8,7 +8,8 @@
 
 void BolaDisparoController::describe(eng::TypeBuilder<BolaDisparoController>& t) {
   t.field("destruirPlayerMuerto", &BolaDisparoController::destruirPlayerMuerto)
-      .contract([](const BolaDisparoController& b, eng::ContractReport& r) { contratoPlantilla(b.object(), r); });
+      .contract(
+          [](const BolaDisparoController& b, eng::ContractReport& r) { contratoPlantilla(b.object(), r); });
 }
 ENGINE_REGISTER_TYPE(BolaDisparoController);
 
@@ -21,7 +22,9 @@ Caja BolaDisparoController::limitesDelNivel(const eng::World& world) {
 
 void BolaDisparoController::contratoPlantilla(const eng::Object& bola, eng::ContractReport& r) {
   if (bola.compareTag("Untagged"))
-    r.fail(bola, "a shot must not be tagged \"Untagged\": shots end on untagged objects, so they would end each other");
+    r.fail(bola,
+           "a shot must not be tagged \"Untagged\": shots end on untagged objects, so they would end each "
+           "other");
   if (!bola.getBehaviour<eng::Body>()) r.fail(bola, "a shot needs a Body");
   const auto* area = bola.getBehaviour<eng::Collider>();
   if (!area || !area->isTrigger) r.fail(bola, "a shot needs a trigger collider");
@@ -59,7 +62,8 @@ void BolaDisparoController::onTriggerEnter(eng::Collider& other) {
   if (otro.compareTag("Player")) {
     quitar();
     if (!_player) _player = world().findByType<PlayerController>();
-    if (PlayerController* player = _player.get(); player && !player->DevuelveMuerto()) player->AsignaMuerto(true);
+    if (PlayerController* player = _player.get(); player && !player->DevuelveMuerto())
+      player->AsignaMuerto(true);
   } else if (otro.compareTag("Untagged")) {
     quitar();
   }

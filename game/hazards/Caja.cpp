@@ -25,7 +25,8 @@ Caja cajaDe(const eng::Collider& c) {
   }
   const eng::Vec2 h = forma.size * 0.5f;
   Caja caja;
-  for (eng::Vec2 esquina : {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{-h.x, h.y}, eng::Vec2{h.x, h.y}}) {
+  for (eng::Vec2 esquina :
+       {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{-h.x, h.y}, eng::Vec2{h.x, h.y}}) {
     const eng::Vec2 p = o.transformPoint(c.offset + esquina);
     caja = unir(caja, {p, p, true});
   }

@@ -8,7 +8,8 @@
 
 void CaraEnemigo1Controller::describe(eng::TypeBuilder<CaraEnemigo1Controller>& t) {
   t.contract([](const CaraEnemigo1Controller& c, eng::ContractReport& r) {
-    if (!enPadre<Enemigo1Controller>(c.object())) r.fail(c.object(), "CaraEnemigo1Controller needs Enemigo1Controller on its parent");
+    if (!enPadre<Enemigo1Controller>(c.object()))
+      r.fail(c.object(), "CaraEnemigo1Controller needs Enemigo1Controller on its parent");
   });
 }
 ENGINE_REGISTER_TYPE(CaraEnemigo1Controller);

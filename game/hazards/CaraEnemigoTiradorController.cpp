@@ -8,7 +8,8 @@
 
 void CaraEnemigoTiradorController::describe(eng::TypeBuilder<CaraEnemigoTiradorController>& t) {
   t.contract([](const CaraEnemigoTiradorController& c, eng::ContractReport& r) {
-    if (!enPadre<EnemigoTiradorController>(c.object())) r.fail(c.object(), "CaraEnemigoTiradorController needs EnemigoTiradorController on its parent");
+    if (!enPadre<EnemigoTiradorController>(c.object()))
+      r.fail(c.object(), "CaraEnemigoTiradorController needs EnemigoTiradorController on its parent");
   });
 }
 ENGINE_REGISTER_TYPE(CaraEnemigoTiradorController);

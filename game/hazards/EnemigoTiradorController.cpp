@@ -16,7 +16,8 @@ void EnemigoTiradorController::describe(eng::TypeBuilder<EnemigoTiradorControlle
       .method("AsignarParado", &EnemigoTiradorController::AsignarParado)
       .contract([](const EnemigoTiradorController& e, eng::ContractReport& r) {
         contrato(e, r);
-        contratoPerseguidor<CaraEnemigoTiradorController, AreaPeseguirTiradorController>(e.object(), e.parado, r);
+        contratoPerseguidor<CaraEnemigoTiradorController, AreaPeseguirTiradorController>(e.object(), e.parado,
+                                                                                         r);
       });
 }
 ENGINE_REGISTER_TYPE(EnemigoTiradorController);

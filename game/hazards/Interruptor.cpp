@@ -18,7 +18,8 @@ void Interruptor::contrato(const Interruptor& s, eng::ContractReport& r, bool (*
     r.fail(o, clase + " needs the gem, with an Animator, as its child 0");
   } else {
     std::string error;
-    const auto ctrl = eng::AnimFile::loadController(s.world().contentDir() + "/anims", anim->controller, error);
+    const auto ctrl =
+        eng::AnimFile::loadController(s.world().contentDir() + "/anims", anim->controller, error);
     if (!ctrl)
       r.fail(*gema, "the gem's Animator: " + error);
     else if (ctrl->findState(kEstadoGema) < 0)
@@ -32,7 +33,8 @@ void Interruptor::contrato(const Interruptor& s, eng::ContractReport& r, bool (*
   if (const eng::Object* puertas = s._puertas.get()) {
     if (puertas->childCount() == 0) r.fail(*puertas, "a door group needs at least one door");
     for (const eng::Object* p : puertas->children())
-      if (!p->getBehaviour<Puerta1Controller>()) r.fail(*p, "every child of a door group needs Puerta1Controller");
+      if (!p->getBehaviour<Puerta1Controller>())
+        r.fail(*p, "every child of a door group needs Puerta1Controller");
   } else if (r.checkingScene()) {
     r.fail(o, clase + ": _puertas must name the door group the switch turns");
   }

@@ -4,7 +4,9 @@
 #include "game/hazards/Toques.hpp"
 
 void InterruptorAzulColliderController::describe(eng::TypeBuilder<InterruptorAzulColliderController>& t) {
-  t.contract([](const InterruptorAzulColliderController& c, eng::ContractReport& r) { contratoZona<InterruptorAzulController>(c.object(), r, "InterruptorAzulController"); });
+  t.contract([](const InterruptorAzulColliderController& c, eng::ContractReport& r) {
+    contratoZona<InterruptorAzulController>(c.object(), r, "InterruptorAzulController");
+  });
 }
 ENGINE_REGISTER_TYPE(InterruptorAzulColliderController);
 

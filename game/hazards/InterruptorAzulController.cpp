@@ -15,4 +15,6 @@ void InterruptorAzulController::TocandoAzul() {
   startRoutine(ActivarAzules());
 }
 
-eng::Routine InterruptorAzulController::ActivarAzules() { return cambiarColores(kInterruptoresAzules, kPortalesRojos, kInterruptoresRojos, kPortalesAzules); }
+eng::Routine InterruptorAzulController::ActivarAzules() {
+  return cambiarColores(kInterruptoresAzules, kPortalesRojos, kInterruptoresRojos, kPortalesAzules);
+}

@@ -4,7 +4,9 @@
 #include "game/hazards/Toques.hpp"
 
 void InterruptorColliderController::describe(eng::TypeBuilder<InterruptorColliderController>& t) {
-  t.contract([](const InterruptorColliderController& c, eng::ContractReport& r) { contratoZona<InterruptorController>(c.object(), r, "InterruptorController"); });
+  t.contract([](const InterruptorColliderController& c, eng::ContractReport& r) {
+    contratoZona<InterruptorController>(c.object(), r, "InterruptorController");
+  });
 }
 ENGINE_REGISTER_TYPE(InterruptorColliderController);
 

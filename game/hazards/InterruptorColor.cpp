@@ -52,8 +52,9 @@ void InterruptorColor::contrato(const InterruptorColor& s, eng::ContractReport& 
     return;
   }
   if (colores->childCount() < 4) {
-    r.fail(*colores, "a colour set needs four groups (blue portals, red portals, red switches, blue switches), found " +
-                         std::to_string(colores->childCount()));
+    r.fail(*colores,
+           "a colour set needs four groups (blue portals, red portals, red switches, blue switches), found " +
+               std::to_string(colores->childCount()));
     return;
   }
   if (!conjunto || conjunto->parent() != colores->child(grupoPropio))
@@ -68,10 +69,11 @@ void InterruptorColor::contrato(const InterruptorColor& s, eng::ContractReport& 
     for (const eng::Object* p : colores->child(g)->children()) {
       const eng::Object* cuerpo = p->child(0);
       const eng::Object* caja = p->child(1);
-      if (!cuerpo || !cuerpo->getBehaviour<eng::Sprite>() || !caja || !caja->getBehaviour<eng::BoxCollider>() ||
-          p->childCount() < 4)
+      if (!cuerpo || !cuerpo->getBehaviour<eng::Sprite>() || !caja ||
+          !caja->getBehaviour<eng::BoxCollider>() || p->childCount() < 4)
         r.fail(*p, std::string("a portal of the ") + nombreGrupo(g) +
-                       " needs its body Sprite, its BoxCollider, its solid look and its ghost look as children 0 to 3");
+                       " needs its body Sprite, its BoxCollider, its solid look and its ghost look as "
+                       "children 0 to 3");
     }
   for (std::size_t g : {kInterruptoresRojos, kInterruptoresAzules})
     for (const eng::Object* e : colores->child(g)->children())
@@ -102,7 +104,8 @@ eng::Routine InterruptorColor::cambiarColores(std::size_t interruptoresPropios, 
     for (eng::Object* e : *lista) {
       alpha(indicador(*e), kAlphaApagado);
       eng::Object* otro = e->child(0);
-      if (auto* interruptor = otro ? otro->getBehaviour<InterruptorColor>() : nullptr) interruptor->Desactivar();
+      if (auto* interruptor = otro ? otro->getBehaviour<InterruptorColor>() : nullptr)
+        interruptor->Desactivar();
     }
   if (auto* lista = grupo(portalesPropios))
     for (eng::Object* p : *lista) portal(*p, true);

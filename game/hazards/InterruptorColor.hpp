@@ -23,7 +23,12 @@ class AudioSource;
 
 class InterruptorColor : public eng::Behaviour {
  public:
-  enum Grupo : std::size_t { kPortalesAzules = 0, kPortalesRojos = 1, kInterruptoresRojos = 2, kInterruptoresAzules = 3 };
+  enum Grupo : std::size_t {
+    kPortalesAzules = 0,
+    kPortalesRojos = 1,
+    kInterruptoresRojos = 2,
+    kInterruptoresAzules = 3
+  };
   static constexpr float kAlphaSolido = 1.0f;
   static constexpr float kAlphaFantasma = 0.1f;
   static constexpr float kAlphaApagado = 0.3f;

@@ -4,7 +4,8 @@
 #include "game/hazards/InterruptorColliderController.hpp"
 
 void InterruptorController::describe(eng::TypeBuilder<InterruptorController>& t) {
-  describeCommon(t, [](const eng::Object& o) { return o.getBehaviour<InterruptorColliderController>() != nullptr; });
+  describeCommon(
+      t, [](const eng::Object& o) { return o.getBehaviour<InterruptorColliderController>() != nullptr; });
 }
 ENGINE_REGISTER_TYPE(InterruptorController);
 

@@ -4,7 +4,9 @@
 #include "game/hazards/Toques.hpp"
 
 void InterruptorRojoColliderController::describe(eng::TypeBuilder<InterruptorRojoColliderController>& t) {
-  t.contract([](const InterruptorRojoColliderController& c, eng::ContractReport& r) { contratoZona<InterruptorRojoController>(c.object(), r, "InterruptorRojoController"); });
+  t.contract([](const InterruptorRojoColliderController& c, eng::ContractReport& r) {
+    contratoZona<InterruptorRojoController>(c.object(), r, "InterruptorRojoController");
+  });
 }
 ENGINE_REGISTER_TYPE(InterruptorRojoColliderController);
 

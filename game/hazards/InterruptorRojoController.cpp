@@ -14,4 +14,6 @@ void InterruptorRojoController::TocandoRojo() {
   startRoutine(ActivarRojos());
 }
 
-eng::Routine InterruptorRojoController::ActivarRojos() { return cambiarColores(kInterruptoresRojos, kPortalesAzules, kInterruptoresAzules, kPortalesRojos); }
+eng::Routine InterruptorRojoController::ActivarRojos() {
+  return cambiarColores(kInterruptoresRojos, kPortalesAzules, kInterruptoresAzules, kPortalesRojos);
+}

@@ -35,5 +35,7 @@ void contratoPerseguidor(const eng::Object& enemigo, bool parado, eng::ContractR
   }
   if (!cara) r.fail(enemigo, "a chasing enemy needs its face (its class and a Sprite) as a child");
   if (parado && !area)
-    r.fail(enemigo, "a chasing enemy that starts stopped needs a wake-up area (its class and a trigger collider) as a child");
+    r.fail(enemigo,
+           "a chasing enemy that starts stopped needs a wake-up area (its class and a trigger collider) as a "
+           "child");
 }

@@ -16,7 +16,8 @@ void Puerta1Controller::describe(eng::TypeBuilder<Puerta1Controller>& t) {
       return;
     }
     std::string error;
-    const auto ctrl = eng::AnimFile::loadController(p.world().contentDir() + "/anims", anim->controller, error);
+    const auto ctrl =
+        eng::AnimFile::loadController(p.world().contentDir() + "/anims", anim->controller, error);
     const int param = ctrl ? ctrl->findParam(kParametro) : -1;
     if (!ctrl)
       r.fail(o, "the door's Animator: " + error);

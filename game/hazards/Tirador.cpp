@@ -33,8 +33,10 @@ void recorrer(const eng::Object& o, const std::function<void(const eng::Object&)
 
 bool esZonaDeToque(const eng::Object& o) {
   return o.getBehaviour<AreaPeseguirController>() || o.getBehaviour<AreaPeseguirTiradorController>() ||
-         o.getBehaviour<InterruptorColliderController>() || o.getBehaviour<InterruptorColliderUnaVezController>() ||
-         o.getBehaviour<InterruptorAzulColliderController>() || o.getBehaviour<InterruptorRojoColliderController>();
+         o.getBehaviour<InterruptorColliderController>() ||
+         o.getBehaviour<InterruptorColliderUnaVezController>() ||
+         o.getBehaviour<InterruptorAzulColliderController>() ||
+         o.getBehaviour<InterruptorRojoColliderController>();
 }
 
 // A level that holds shooters: untagged catch walls must close a ring outside the deadly bounds
@@ -51,12 +53,16 @@ void reglaNivel(const Tirador& t, eng::ContractReport& r) {
         if (o.compareTag("Untagged") && !esZonaDeToque(o)) muros.push_back(cajaDe(*c));
       }
       if (esZonaDeToque(o) && o.compareTag("Untagged"))
-        r.fail(o, "in a level with shooters a touch area must carry a tag other than \"Untagged\", or it stops the shots");
+        r.fail(o,
+               "in a level with shooters a touch area must carry a tag other than \"Untagged\", or it stops "
+               "the shots");
     });
   if (primero != &t.object()) return;  // the level is checked once, by its first shooter
   const eng::Object& o = t.object();
   if (!mortal.valida) {
-    r.fail(o, "a level with shooters needs its deadly bounds (colliders tagged \"Limites\") and catch walls outside them");
+    r.fail(o,
+           "a level with shooters needs its deadly bounds (colliders tagged \"Limites\") and catch walls "
+           "outside them");
     return;
   }
   std::vector<Caja> izq, der, abajo, arriba;
@@ -73,9 +79,9 @@ void reglaNivel(const Tirador& t, eng::ContractReport& r) {
     for (const Caja& b : arriba)
       for (const Caja& i : izq)
         for (const Caja& d : der)
-          cerrado = cerrado || (i.min.y <= a.max.y && i.max.y >= b.min.y && d.min.y <= a.max.y &&
-                                d.max.y >= b.min.y && a.min.x <= i.max.x && a.max.x >= d.min.x &&
-                                b.min.x <= i.max.x && b.max.x >= d.min.x);
+          cerrado = cerrado ||
+                    (i.min.y <= a.max.y && i.max.y >= b.min.y && d.min.y <= a.max.y && d.max.y >= b.min.y &&
+                     a.min.x <= i.max.x && a.max.x >= d.min.x && b.min.x <= i.max.x && b.max.x >= d.min.x);
   if (!cerrado) {
     std::string falta;
     const std::pair<const char*, const std::vector<Caja>*> lados[] = {
@@ -97,12 +103,14 @@ void Tirador::contrato(const Tirador& t, eng::ContractReport& r) {
   if (!o.getBehaviour<eng::AudioSource>()) r.fail(o, clase + " needs an AudioSource with the shooting sound");
   if (const auto* anim = o.getBehaviour<eng::Animator>()) {
     std::string error;
-    const auto ctrl = eng::AnimFile::loadController(t.world().contentDir() + "/anims", anim->controller, error);
+    const auto ctrl =
+        eng::AnimFile::loadController(t.world().contentDir() + "/anims", anim->controller, error);
     const int param = ctrl ? ctrl->findParam(kDisparar) : -1;
     if (!ctrl)
       r.fail(o, "the shooter's Animator: " + error);
     else if (param < 0 || ctrl->params[static_cast<std::size_t>(param)].type != eng::AnimParamType::Trigger)
-      r.fail(o, "the shooter's animator controller \"" + anim->controller + "\" needs the trigger \"" + kDisparar + "\"");
+      r.fail(o, "the shooter's animator controller \"" + anim->controller + "\" needs the trigger \"" +
+                    kDisparar + "\"");
   } else {
     r.fail(o, clase + " needs an Animator with the trigger \"Disparar\"");
   }
@@ -112,7 +120,9 @@ void Tirador::contrato(const Tirador& t, eng::ContractReport& r) {
     r.fail(o, clase + ": tiempoDescansoMax must not be below tiempoDescansoMin");
   recorrer(o, [&](const eng::Object& x) {
     if (x.getBehaviour<eng::Collider>() && x.compareTag("Untagged") && !esZonaDeToque(x))
-      r.fail(x, "a shooter's colliders must not be tagged \"Untagged\": its shots start inside it and would end there");
+      r.fail(x,
+             "a shooter's colliders must not be tagged \"Untagged\": its shots start inside it and would end "
+             "there");
   });
   if (t._bola.empty()) {
     r.fail(o, clase + ": _bola must name the shot template");
@@ -189,7 +199,8 @@ void Tirador::crearBola() {
   // The aim is taken into the muzzle's frame, and the push follows that angle in the world.
   const eng::Vec2 v = apuntar(*boca, *jugador);
   const float giro = -boca->rotation() * eng::kDegToRad;
-  const eng::Vec2 local{v.x * std::cos(giro) - v.y * std::sin(giro), v.x * std::sin(giro) + v.y * std::cos(giro)};
+  const eng::Vec2 local{v.x * std::cos(giro) - v.y * std::sin(giro),
+                        v.x * std::sin(giro) + v.y * std::cos(giro)};
   const eng::Vec2 u = eng::Vec2::fromAngle(std::atan2(local.y, local.x) * kGradosPorRadian);
   // A force for one step: the change of velocity it makes over the step.
   if (auto* body = bola->getBehaviour<eng::Body>())

@@ -3,36 +3,32 @@
 namespace eng {
 
 std::uint64_t Random::seedFor(std::string_view sceneName) {
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  // FNV-1a over the name.
+  std::uint64_t h = 0xcbf29ce484222325ull;
   for (char c : sceneName) {
     h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
+    h *= 0x100000001b3ull;
   }
   return h;
 }
 
 std::uint64_t Random::next() {
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return z ^ (z >> 31);
 }
 
 int Random::wholeNumber(int min, int max) {
   if (max <= min) return min;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
-  // Rejects the few top values that would favour the low end of the span.
-  const std::uint64_t limit = ~std::uint64_t{0} - (~std::uint64_t{0} % span);
-  std::uint64_t r = next();
-  while (r >= limit) r = next();
-  return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
+  return static_cast<int>(min + static_cast<std::int64_t>(next() % span));
 }
 
 float Random::realNumber(float a, float b) {
-  // 24 bits over [0, 1] with both ends reachable.
-  const float u = static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
-  if (u >= 1.0f) return b;
-  return a + (b - a) * u;
+  // 24 random bits over [0, 2^24], both ends reachable, so either end of the range can come out.
+  const double t = static_cast<double>(next() % ((1ull << 24) + 1)) / static_cast<double>(1ull << 24);
+  return static_cast<float>(a + (static_cast<double>(b) - a) * t);
 }
 
 }  // namespace eng

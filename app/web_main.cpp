@@ -1,39 +1,120 @@
-// The browser build's entry point: the game in the page's canvas, one frame per animation frame.
+// The browser build's entry point: reads the page's options, opens the lasting data folder
+// (IndexedDB), then runs the game in the page's canvas, one step per animation frame of the browser.
+// What the page's tests and benchmarks read is logged to the browser's console: "first frame at
+// T ms" (T since the page started loading), "scene: NAME" at each scene change, "replay: finished
+// at frame N" at the end of a replay.
 
 #include "engine/core/world.hpp"
+#include "engine/platform/page_options.hpp"
+#include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
-#include "engine/platform/sdl/sdl_backend.hpp"
-
-#include <emscripten.h>
+#include "engine/platform/web/web_backend.hpp"
+#include "engine/platform/web/web_storage.hpp"
 
 #include <cstdio>
+#include <emscripten.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
+constexpr const char* kFirstScene = "Level1.1";
+constexpr const char* kDataFolder = "/data";
+
 struct App {
-  std::unique_ptr<eng::SdlBackend> backend;
+  eng::PageOptions options;
+  std::unique_ptr<eng::WebBackend> web;
   std::unique_ptr<eng::SdlAudioOutput> audio;
+  std::unique_ptr<eng::ReplayBackend> replay;
   std::unique_ptr<eng::World> world;
+  std::string scene;
+  bool firstFrameSaid = false;
+  bool replayEndSaid = false;
 };
 
-App app;
+App* app = nullptr;
 
-void frame() { app.world->frame(); }
+// clang-format off
+EM_JS(void, showStatus, (const char* text), {
+  document.getElementById("status").textContent = UTF8ToString(text);
+});
+// clang-format on
+
+// Shows why the game cannot start where the player looks: on the page.
+void stop(const std::string& message) {
+  std::fprintf(stderr, "starwisp: %s\n", message.c_str());
+  showStatus(message.c_str());
+}
+
+void frame() {
+  // With steps > 1 only the last frame of the batch is drawn.
+  const bool replaying = app->replay && !app->replay->finished();
+  const int steps = replaying ? app->options.steps : 1;
+  for (int i = 0; i < steps; ++i) {
+    app->web->setPresenting(i == steps - 1);
+    app->world->frame();
+    if (app->world->sceneName() != app->scene) {
+      app->scene = app->world->sceneName();
+      std::printf("scene: %s\n", app->scene.c_str());
+    }
+    if (app->replay && app->replay->finished()) break;
+  }
+  if (!app->firstFrameSaid && app->web->framesDrawn() > 0) {
+    app->firstFrameSaid = true;
+    // The page's clock: milliseconds since it started loading.
+    std::printf("first frame at %.0f ms\n", emscripten_get_now());
+  }
+  if (app->replay && app->replay->finished() && !app->replayEndSaid) {
+    app->replayEndSaid = true;
+    std::printf("replay: finished at frame %llu\n", static_cast<unsigned long long>(app->replay->frame()));
+  }
+}
+
+void start(bool /*lasting*/) {
+  eng::Backend* backend = app->web.get();
+  if (!app->options.replay.empty()) {
+    std::string error;
+    auto data =
+        eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + app->options.replay, error);
+    if (!data) return stop("page option replay: " + error);
+    app->replay = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
+    backend = app->replay.get();
+  }
+  app->world =
+      std::make_unique<eng::World>(*backend, eng::WorldConfig{.contentDir = {}, .dataDir = kDataFolder});
+  if (!app->world->loadSceneNow(kFirstScene))
+    return stop(std::string("cannot load the scene ") + kFirstScene);
+  app->scene = app->world->sceneName();
+  std::printf("scene: %s\n", app->scene.c_str());
+  showStatus("");
+  emscripten_set_main_loop(frame, 0, 0);
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  app = new App();  // lives as long as the page
   std::string error;
-  app.backend = eng::SdlBackend::open({}, error);
-  if (!app.backend) {
-    std::fprintf(stderr, "starwisp: %s\n", error.c_str());
-    return 1;
+  std::vector<std::string> ignored;
+  auto options = eng::parsePageOptions(std::vector<std::string>(argv + 1, argv + argc), error, &ignored);
+  if (!options) {
+    stop(error);
+    return 0;
   }
-  app.audio = eng::SdlAudioOutput::open();
-  app.backend->setAudioOutput(app.audio.get());
-  app.world = std::make_unique<eng::World>(*app.backend, eng::WorldConfig{.contentDir = {}, .dataDir = "/data"});
-  if (!app.world->loadSceneNow("Level1.1")) return 1;
-  emscripten_set_main_loop(frame, 0, 1);
+  for (const std::string& key : ignored)
+    std::printf("page option %s is not one of the game's; ignored\n", key.c_str());
+  app->options = *options;
+
+  app->web = eng::WebBackend::open(error);
+  if (!app->web) {
+    stop(error);
+    return 0;
+  }
+  if (!app->options.language.empty()) app->web->setLanguage(app->options.language);
+  // Web Audio: the browser lets it sound from the first touch or click on the page.
+  app->audio = eng::SdlAudioOutput::open();
+  app->web->setAudioOutput(app->audio.get());
+  eng::web::openLastingFolder(kDataFolder, start);
   return 0;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors and runs every test:
 # the address+undefined sanitizer build under a virtual display, the scene checker over content/,
-# and the engine boundary check.
+# the engine boundary check, and the browser build with its tests in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/bootstrap.sh
+bash scripts/bootstrap.sh --web
 
 if grep -rnE '#include\s*[<"]game/' engine/; then
   echo "engine/ must not include game/" >&2
@@ -18,4 +18,8 @@ cmake --build --preset asan -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target game benchmarks
 ./build/asan/tools/scene_check content
+# The browser build (WebAssembly, warnings as errors too) and its tests; Debian's python3 has the
+# websocket client they use.
+JOBS=$jobs bash scripts/web.sh --build-only
+/usr/bin/python3 tests/web/browser_test.py
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"

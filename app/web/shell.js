@@ -2,15 +2,10 @@
 'use strict';
 (function () {
   const status = document.getElementById('status');
-  const params = new URLSearchParams(location.search);
-  // Options of the page, for tests and for watching a recorded run:
-  //   replay=NAME  play content/replays/NAME back (a plain file name)
-  //   steps=N      run N game frames per animation frame (1 to 16)
-  const replay = params.get('replay') || '';
-  const steps = params.get('steps') || '';
+  // The address's options go to the game as "key=value" texts; it checks them
+  // (engine/platform/page_options.hpp: replay=NAME, steps=N, lang=en|es).
   const args = [];
-  if (replay) args.push('--replay', replay);
-  if (steps) args.push('--steps', steps);
+  new URLSearchParams(location.search).forEach((value, key) => args.push(key + '=' + value));
 
   window.Module = {
     canvas: document.getElementById('canvas'),

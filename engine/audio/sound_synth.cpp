@@ -1,6 +1,7 @@
 #include "engine/audio/sound_synth.hpp"
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/number_chars.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -96,7 +97,7 @@ class Parser {
     if (text.empty()) fail(where, "a pitch is missing");
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
       double hz = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
+      const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), hz);
       if (ec != std::errc() || end != text.data() + text.size() || hz < 10 || hz > 20000)
         fail(where, "pitch \"" + std::string(text) + "\": expected a frequency from 10 to 20000 Hz");
       return hz;
@@ -137,7 +138,7 @@ class Parser {
         const std::string vel = body.substr(v + 1);
         body.resize(v);
         double value = 0;
-        const auto [p, ec] = std::from_chars(vel.data(), vel.data() + vel.size(), value);
+        const auto [p, ec] = fromChars(vel.data(), vel.data() + vel.size(), value);
         if (vel.empty() || ec != std::errc() || p != vel.data() + vel.size() || value < 0 || value > 1)
           fail(where, "velocity \"" + vel + "\": expected a number from 0 to 1");
         note.velocity = static_cast<float>(value);
@@ -146,7 +147,7 @@ class Parser {
       if (colon == std::string::npos) fail(where, "expected PITCH:BEATS, such as C4:1 or r:0.5");
       const std::string beats = body.substr(colon + 1);
       double length = 0;
-      const auto [p, ec] = std::from_chars(beats.data(), beats.data() + beats.size(), length);
+      const auto [p, ec] = fromChars(beats.data(), beats.data() + beats.size(), length);
       if (beats.empty() || ec != std::errc() || p != beats.data() + beats.size() || !(length > 0) ||
           length > 64)
         fail(where, "length \"" + beats + "\": expected a number of beats above 0, at most 64");

@@ -11,7 +11,6 @@
 #include "game/flow/DataManager.hpp"
 #include "game/hud/TiempoLevelController.hpp"
 
-
 void GameControl::describe(eng::TypeBuilder<GameControl>& t) {
   t.field("index", &GameControl::index)
       .field("world", &GameControl::world)

@@ -1,0 +1,25 @@
+#pragma once
+// The options of the browser build's page, from its address (index.html?replay=world1.replay&steps=8):
+//   replay=NAME  play the pointer back from content/replays/NAME (a plain file name)
+//   steps=N      run N frames of the game per animation frame of the browser, 1 to 16 (for
+//                watching or testing a long replay faster than real time)
+//   lang=en|es   use this language instead of the browser's
+// The page hands them over as "key=value" texts. Keys it does not know (a link's tracking tags)
+// are ignored and listed in `ignored`; a bad value of a known key is an error.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct PageOptions {
+  std::string replay;  // a file name in content/replays/, or empty
+  int steps = 1;
+  std::string language;
+};
+
+std::optional<PageOptions> parsePageOptions(const std::vector<std::string>& args, std::string& error,
+                                            std::vector<std::string>* ignored = nullptr);
+
+}  // namespace eng

@@ -3,6 +3,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/sdl/sdl_backend.hpp"
+#include "engine/platform/sdl/sdl_frame_renderer.hpp"
+#include "engine/platform/sdl/sdl_pointer_reader.hpp"
+
+#include <SDL.h>
 
 #include <emscripten.h>
 
@@ -37,6 +41,8 @@ std::unique_ptr<WebBackend> WebBackend::open(std::string& error) {
   return b;
 }
 
+WebBackend::WebBackend() : pointer_(std::make_unique<SdlPointerReader>()) {}
+
 WebBackend::~WebBackend() {
   frame_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -50,7 +56,7 @@ void WebBackend::refreshSize() {
   SDL_GetWindowSize(window_, &w, &h);
   pixelsW_ = pw;
   pixelsH_ = ph;
-  pointer_.setWindow(w, h, pw, ph);
+  pointer_->setWindow(w, h, pw, ph);
 }
 
 double WebBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
@@ -63,10 +69,10 @@ double WebBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (pointer_.handle(e)) continue;
+    if (pointer_->handle(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
   }
-  pointer_.readFrame(pointerDown, pointerPosition);
+  pointer_->readFrame(pointerDown, pointerPosition);
   return dt;
 }
 

@@ -6,16 +6,18 @@
 // so a rotation or a resize reaches the world as a new screen size on the next frame.
 // The user's language comes from the browser; addresses open in a new tab.
 
-#include "engine/platform/backend.hpp"
-#include "engine/platform/sdl/sdl_frame_renderer.hpp"
-#include "engine/platform/sdl/sdl_pointer_reader.hpp"
-
-#include <SDL.h>
+#include "engine/core/backend.hpp"
 
 #include <memory>
 #include <string>
 
+struct SDL_Window;
+struct SDL_Renderer;
+
 namespace eng {
+
+class SdlFrameRenderer;
+class SdlPointerReader;
 
 class WebBackend : public Backend {
  public:
@@ -40,13 +42,13 @@ class WebBackend : public Backend {
   void setPresenting(bool presenting) { presenting_ = presenting; }
 
  private:
-  WebBackend() = default;
+  WebBackend();
   void refreshSize();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlFrameRenderer> frame_;
-  SdlPointerReader pointer_;
+  std::unique_ptr<SdlPointerReader> pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
   double lastFrameAt_ = 0;  // milliseconds of the page's clock
   long framesDrawn_ = 0;

@@ -22,6 +22,10 @@ std::to_chars_result toCharsFixed(char* first, char* last, float value) {
   return std::to_chars(first, last, value, std::chars_format::fixed);
 }
 
+std::to_chars_result toCharsFixed(char* first, char* last, float value, int decimals) {
+  return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+}
+
 #else
 
 namespace {
@@ -72,18 +76,31 @@ std::from_chars_result fromCharsDouble(const char* first, const char* last, doub
   return {end, std::errc()};
 }
 
+// printf in the "C" locale (the program never sets another): a point, the exact value rounded.
+std::to_chars_result toCharsFixed(char* first, char* last, float value, int decimals) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(value));
+  if (n < 0 || n >= static_cast<int>(sizeof buf) || n > last - first)
+    return {last, std::errc::value_too_large};
+  std::memcpy(first, buf, static_cast<std::size_t>(n));
+  return {first + n, std::errc()};
+}
+
 std::to_chars_result toCharsFixed(char* first, char* last, float value) {
   // The fewest decimals that read back as the same float.
   char buf[64];
-  int n = 0;
   for (int decimals = 0; decimals <= 9; ++decimals) {
-    n = std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(value));
-    if (n < 0 || n >= static_cast<int>(sizeof buf)) return {last, std::errc::value_too_large};
-    if (std::strtof(buf, nullptr) == value) break;
+    const auto r = toCharsFixed(buf, buf + sizeof buf, value, decimals);
+    if (r.ec != std::errc()) return {last, r.ec};
+    *r.ptr = '\0';
+    if (std::strtof(buf, nullptr) == value || decimals == 9) {
+      const auto n = r.ptr - buf;
+      if (n > last - first) return {last, std::errc::value_too_large};
+      std::memcpy(first, buf, static_cast<std::size_t>(n));
+      return {first + n, std::errc()};
+    }
   }
-  if (n > last - first) return {last, std::errc::value_too_large};
-  std::memcpy(first, buf, static_cast<std::size_t>(n));
-  return {first + n, std::errc()};
+  return {last, std::errc::value_too_large};
 }
 
 #endif

@@ -31,5 +31,7 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 
 // The shortest fixed-point text that reads back as `value` ("1.1", "12", "0.25").
 std::to_chars_result toCharsFixed(char* first, char* last, float value);
+// `value` with `decimals` digits after the point, its exact value rounded to nearest ("1.78").
+std::to_chars_result toCharsFixed(char* first, char* last, float value, int decimals);
 
 }  // namespace eng

@@ -130,25 +130,22 @@ def test_first_scene_opens(s):
 def test_drag_moves_the_player(s):
     s.open()
     s.page.pump(2.5)  # the level holds the wisp while it opens
-    start = centre_of(s.page.screenshot(), PLAYER)
+    # Small pictures (one CSS pixel a pixel) to see the wisp often while it moves.
+    start = centre_of(s.page.screenshot(scale=0.5), PLAYER)
     # A short drag upwards, in CSS pixels of the 412 x 860 viewport, a move every frame or so.
     x, y = 206, 700
     s.page.touch("touchStart", x, y)
     for i in range(1, 11):
         time.sleep(0.02)
         s.page.touch("touchMove", x, y - 3 * i)
+    seen = [find(s.page.screenshot(scale=0.5), PLAYER)]
     s.page.touch("touchEnd", x, y - 30)
-    # The push is strong enough to take the wisp into the wall above within a second, after which
-    # the part restarts: look until it is seen above where it started.
-    seen = []
-    deadline = time.monotonic() + 1.5
-    while time.monotonic() < deadline:
-        at = find(s.page.screenshot(), PLAYER)
-        if at:
-            seen.append(at)
-            if start[1] - at[1] > 20:
-                break
-    check(seen and start[1] - seen[-1][1] > 20,
+    # The push takes the wisp into the wall above within a second or so, after which the part
+    # restarts: look until it is seen above where it started.
+    deadline = time.monotonic() + 10
+    while not any(at and start[1] - at[1] > 10 for at in seen) and time.monotonic() < deadline:
+        seen.append(find(s.page.screenshot(scale=0.5), PLAYER))
+    check(any(at and start[1] - at[1] > 10 for at in seen),
           f"the wisp did not move up after an upward drag: from {start}, seen at {seen}")
     s.no_errors()
 

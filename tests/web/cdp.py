@@ -98,8 +98,14 @@ class Page:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def screenshot(self):
-        data = self.send("Page.captureScreenshot", format="png")["data"]
+    def screenshot(self, scale=1.0):
+        """The page as drawn now; `scale` below 1 takes a smaller picture, faster."""
+        params = {"format": "png", "optimizeForSpeed": True}
+        if scale != 1.0:
+            metrics = self.send("Page.getLayoutMetrics")["cssVisualViewport"]
+            params["clip"] = {"x": 0, "y": 0, "width": metrics["clientWidth"],
+                              "height": metrics["clientHeight"], "scale": scale}
+        data = self.send("Page.captureScreenshot", **params)["data"]
         return Image.from_png(base64.b64decode(data))
 
     def touch(self, kind, x, y):

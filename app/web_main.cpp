@@ -2,7 +2,8 @@
 // (IndexedDB), then runs the game in the page's canvas, one step per animation frame of the browser.
 // What the page's tests and benchmarks read is logged to the browser's console: "first frame at
 // T ms" (T since the page started loading), "scene: NAME" at each scene change, "replay: finished
-// at frame N" at the end of a replay.
+// at frame N" at the end of a replay, and with the page option bench=SCENE "bench SCENE: ..." with
+// the frame cost of SCENE (bench/web_bench.py reads it).
 
 #include "engine/core/world.hpp"
 #include "engine/platform/page_options.hpp"
@@ -31,7 +32,15 @@ struct App {
   std::string scene;
   bool firstFrameSaid = false;
   bool replayEndSaid = false;
+  long benchFrames = 0;
+  double benchDrawnMs = 0;
 };
+
+// The frame-cost measurement of bench=SCENE: frames drawn at the browser's pace after a warm-up
+// that lets the opening release the player, then the same number run in a burst without drawing,
+// each lasting 1/60 s as headless frames do (bench/gameplay_bench.cpp measures those natively).
+constexpr long kBenchWarmup = 240;
+constexpr long kBenchFrames = 600;
 
 App* app = nullptr;
 
@@ -45,6 +54,23 @@ EM_JS(void, showStatus, (const char* text), {
 void stop(const std::string& message) {
   std::fprintf(stderr, "starwisp: %s\n", message.c_str());
   showStatus(message.c_str());
+}
+
+void benchFrame() {
+  const double t0 = emscripten_get_now();
+  app->world->frame();
+  if (++app->benchFrames <= kBenchWarmup) return;
+  app->benchDrawnMs += emscripten_get_now() - t0;
+  if (app->benchFrames < kBenchWarmup + kBenchFrames) return;
+  emscripten_cancel_main_loop();
+  app->web->setPresenting(false);
+  app->web->setFixedFrameSeconds(1.0 / 60.0);
+  const double t1 = emscripten_get_now();
+  for (long i = 0; i < kBenchFrames; ++i) app->world->frame();
+  const double logicMs = emscripten_get_now() - t1;
+  std::printf("bench %s: %ld frames, %.1f us per frame without drawing, %.1f us with drawing\n",
+              app->scene.c_str(), kBenchFrames, logicMs * 1000.0 / kBenchFrames,
+              app->benchDrawnMs * 1000.0 / kBenchFrames);
 }
 
 void frame() {
@@ -83,12 +109,12 @@ void start(bool /*lasting*/) {
   }
   app->world =
       std::make_unique<eng::World>(*backend, eng::WorldConfig{.contentDir = {}, .dataDir = kDataFolder});
-  if (!app->world->loadSceneNow(kFirstScene))
-    return stop(std::string("cannot load the scene ") + kFirstScene);
+  const std::string first = app->options.bench.empty() ? kFirstScene : app->options.bench;
+  if (!app->world->loadSceneNow(first)) return stop("cannot load the scene " + first);
   app->scene = app->world->sceneName();
   std::printf("scene: %s\n", app->scene.c_str());
   showStatus("");
-  emscripten_set_main_loop(frame, 0, 0);
+  emscripten_set_main_loop(app->options.bench.empty() ? frame : benchFrame, 0, 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 
 // A file name of its own: letters, digits, '.', '_' and '-', not starting with a dot, so that an
-// address can name a replay but never reach outside content/replays/.
+// address can name a replay or a scene but never reach outside their folders.
 bool plainFileName(const std::string& name) {
   if (name.empty() || name.size() > 64 || name[0] == '.') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -39,6 +39,12 @@ std::optional<PageOptions> parsePageOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.steps = n;
+    } else if (key == "bench") {
+      if (!plainFileName(value)) {
+        error = "page option bench=\"" + value + "\": expected the name of a scene";
+        return std::nullopt;
+      }
+      o.bench = value;
     } else if (key == "lang") {
       if (value != "en" && value != "es") {
         error = "page option lang=\"" + value + "\": expected en or es";

@@ -4,6 +4,7 @@
 //   steps=N      run N frames of the game per animation frame of the browser, 1 to 16 (for
 //                watching or testing a long replay faster than real time)
 //   lang=en|es   use this language instead of the browser's
+//   bench=SCENE  measure the frame cost of the scene SCENE instead of playing (bench/web_bench.py)
 // The page hands them over as "key=value" texts. Keys it does not know (a link's tracking tags)
 // are ignored and listed in `ignored`; a bad value of a known key is an error.
 
@@ -17,6 +18,7 @@ struct PageOptions {
   std::string replay;  // a file name in content/replays/, or empty
   int steps = 1;
   std::string language;
+  std::string bench;  // a scene name, or empty
 };
 
 std::optional<PageOptions> parsePageOptions(const std::vector<std::string>& args, std::string& error,

@@ -65,6 +65,7 @@ double WebBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
   // The first frame, and a frame after the tab was hidden, count as one usual frame.
   double dt = lastFrameAt_ == 0 ? period : (now - lastFrameAt_) / 1000.0;
   if (dt > 0.25) dt = period;
+  if (fixedFrameSeconds_ > 0) dt = fixedFrameSeconds_;
   lastFrameAt_ = now;
 
   SDL_Event e;

@@ -40,6 +40,9 @@ class WebBackend : public Backend {
   long framesDrawn() const { return framesDrawn_; }
   // False: the frames that follow are run but not drawn (several game frames per animation frame).
   void setPresenting(bool presenting) { presenting_ = presenting; }
+  // Above 0: every frame lasts this many seconds, whatever the clock says (frames run in a burst
+  // for a measurement, as the headless backend runs them); 0: the page's clock.
+  void setFixedFrameSeconds(double seconds) { fixedFrameSeconds_ = seconds; }
 
  private:
   WebBackend();
@@ -53,6 +56,7 @@ class WebBackend : public Backend {
   double lastFrameAt_ = 0;  // milliseconds of the page's clock
   long framesDrawn_ = 0;
   bool presenting_ = true;
+  double fixedFrameSeconds_ = 0;
   std::string language_;
 };
 

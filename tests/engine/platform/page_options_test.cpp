@@ -16,6 +16,7 @@ TEST(PageOptions, ReadsTheKnownKeysAndIgnoresOthers) {
   EXPECT_EQ(o->replay, "world1.replay");
   EXPECT_EQ(o->steps, 8);
   EXPECT_EQ(o->language, "es");
+  EXPECT_EQ(o->bench, "Level1.3");
   EXPECT_EQ(ignored, std::vector<std::string>{"utm_source"});
   const auto none = eng::parsePageOptions({}, error);
   ASSERT_TRUE(none);
@@ -38,6 +39,7 @@ TEST(PageOptions, ABadValueIsAnErrorThatNamesIt) {
       {"steps=2x", "steps=\"2x\""},
       {"steps=-3", "steps=\"-3\""},
       {"lang=fr", "lang=\"fr\""},
+      {"bench=../scenes/Level1.1", "bench=\"../scenes/Level1.1\""},
   };
   for (const auto& row : rows) {
     std::string error;

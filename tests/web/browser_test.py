@@ -1,5 +1,6 @@
 """The browser build in headless Chromium, as a phone (portrait viewport, touch): the first scene
-opens, a drag moves the wisp, the world 1 solution replay completes, and the save survives a reload.
+opens, a drag moves the wisp, the world 1 solution replay completes, the save survives a reload,
+and turning the phone keeps the whole field in view.
 Serves build/web/ (made by `bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
 
 Exit status 0 when every test passed, or when Chromium cannot start here (said on the output)."""
@@ -21,6 +22,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 BACKGROUND = (30, 42, 68)  # the level's back wall
 PLAYER = (125, 249, 255)  # the wisp's rim
 STAR = (255, 210, 63)
+RIM = (184, 50, 74)  # the field's deadly edge
 
 
 class Failure(Exception):
@@ -183,8 +185,29 @@ def keep_screenshot(session, name):
         print(f"browser: no screenshot of the page: {e}")
 
 
+def test_rotation_keeps_the_field_in_view(s):
+    s.open()
+    s.page.pump(2.0)
+    for width, height, orientation in ((860, 412, "landscapePrimary"), (412, 860, "portraitPrimary")):
+        s.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2,
+                    mobile=True, screenOrientation={"type": orientation, "angle": 90 if width > height else 0})
+        s.page.pump(1.0)
+        shot = s.page.screenshot()
+        width, height = shot.width, shot.height
+        rim = [(x, y) for x, y, p in shot.pixels(2) if near(p, RIM)]
+        check(rim, f"{orientation}: no edge of the field on the screen")
+        left, right = min(x for x, _ in rim), max(x for x, _ in rim)
+        top, bottom = min(y for _, y in rim), max(y for _, y in rim)
+        # The whole field: its edge on all four sides, inside the window, and taller than wide.
+        check(left > 0 and top > 0 and right < width - 2 and bottom < height - 2,
+              f"{orientation}: the field's edge runs off the window ({left}, {top})-({right}, {bottom})")
+        check(bottom - top > right - left, f"{orientation}: the field is not portrait any more")
+        check(find(shot, PLAYER), f"{orientation}: no wisp")
+    s.no_errors()
+
+
 TESTS = [test_first_scene_opens, test_drag_moves_the_player, test_world1_replay_completes,
-         test_save_survives_a_reload]
+         test_save_survives_a_reload, test_rotation_keeps_the_field_in_view]
 
 
 def main():

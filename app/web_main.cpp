@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/sdl_audio_output.hpp"
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -20,8 +21,12 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Level1.1";
+// As in the desktop build: the developer splash, the first-launch consent and then the main menu.
+constexpr const char* kFirstScene = "Inicio";
+constexpr const char* kApplicationId = "studio.starwisp.game";
+// The player's lasting folder (IndexedDB), and the throwaway one a replay runs against.
 constexpr const char* kDataFolder = "/data";
+constexpr const char* kReplayDataFolder = "/replay-data";
 
 struct App {
   eng::PageOptions options;
@@ -107,9 +112,20 @@ void start(bool /*lasting*/) {
     app->replay = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = app->replay.get();
   }
-  app->world =
-      std::make_unique<eng::World>(*backend, eng::WorldConfig{.contentDir = {}, .dataDir = kDataFolder});
-  const std::string first = app->options.bench.empty() ? kFirstScene : app->options.bench;
+  // Watching a replay or measuring never touches the player's own save and preferences.
+  const bool throwaway = app->replay || !app->options.bench.empty();
+  app->world = std::make_unique<eng::World>(
+      *backend, eng::WorldConfig{.contentDir = {},
+                                 .dataDir = throwaway ? kReplayDataFolder : kDataFolder,
+                                 .applicationId = kApplicationId,
+                                 .dataFolderName = {}});
+  // The interface texts, in English until a DataManager applies the language preference.
+  if (!LocalizationGame::loadTable(app->world->contentDir())) return stop("cannot read the interface texts");
+  LocalizationGame::setEnglish();
+  std::string first = kFirstScene;
+  if (!app->options.scene.empty()) first = app->options.scene;
+  if (!app->options.bench.empty()) first = app->options.bench;
+  if (!app->world->hasScene(first)) return stop("page option scene: no scene named \"" + first + "\"");
   if (!app->world->loadSceneNow(first)) return stop("cannot load the scene " + first);
   app->scene = app->world->sceneName();
   std::printf("scene: %s\n", app->scene.c_str());
@@ -137,7 +153,11 @@ int main(int argc, char** argv) {
     stop(error);
     return 0;
   }
-  if (!app->options.language.empty()) app->web->setLanguage(app->options.language);
+  // lang= stands for the browser's language (a first launch stores it) and shows for the whole visit.
+  if (!app->options.language.empty()) {
+    app->web->setLanguage(app->options.language);
+    LocalizationGame::forzarIdioma(app->options.language == "es" ? 1 : 0);
+  }
   // Web Audio: the browser lets it sound from the first touch or click on the page.
   app->audio = eng::SdlAudioOutput::open();
   app->web->setAudioOutput(app->audio.get());

@@ -39,6 +39,12 @@ std::optional<PageOptions> parsePageOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.steps = n;
+    } else if (key == "scene") {
+      if (!plainFileName(value)) {
+        error = "page option scene=\"" + value + "\": expected the name of a scene";
+        return std::nullopt;
+      }
+      o.scene = value;
     } else if (key == "bench") {
       if (!plainFileName(value)) {
         error = "page option bench=\"" + value + "\": expected the name of a scene";

@@ -1,6 +1,8 @@
 #pragma once
 // The options of the browser build's page, from its address (index.html?replay=world1.replay&steps=8):
-//   replay=NAME  play the pointer back from content/replays/NAME (a plain file name)
+//   scene=NAME   start at the scene NAME instead of the first one
+//   replay=NAME  play the pointer back from content/replays/NAME (a plain file name), against a
+//                data folder of its own that the page forgets: the player's save stays as it is
 //   steps=N      run N frames of the game per animation frame of the browser, 1 to 16 (for
 //                watching or testing a long replay faster than real time)
 //   lang=en|es   use this language instead of the browser's
@@ -15,6 +17,7 @@
 namespace eng {
 
 struct PageOptions {
+  std::string scene;   // a scene name, or empty
   std::string replay;  // a file name in content/replays/, or empty
   int steps = 1;
   std::string language;

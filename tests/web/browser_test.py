@@ -1,6 +1,7 @@
 """The browser build in headless Chromium, as a phone (portrait viewport, touch): the first scene
-opens, a drag moves the wisp, the world 1 solution replay completes, the save survives a reload,
-and turning the phone keeps the whole field in view.
+opens, the answer to the consent survives a reload, a drag moves the wisp, the world 1 solution
+replay completes (against a data folder of its own), and turning the phone keeps the whole field in
+view. The tests share one browser, so IndexedDB lasts between their page loads as on a phone.
 Serves build/web/ (made by `bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
 
 Exit status 0 when every test passed, or when Chromium cannot start here (said on the output)."""
@@ -19,7 +20,7 @@ import cdp
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-BACKGROUND = (30, 42, 68)  # the level's back wall
+SPLASH = (20, 27, 45)  # the splash's background
 PLAYER = (125, 249, 255)  # the wisp's rim
 STAR = (255, 210, 63)
 RIM = (184, 50, 74)  # the field's deadly edge
@@ -84,7 +85,6 @@ class Session:
         self.base = base_url
         self.browser = cdp.Browser(width=412, height=860, scale=2)
         self.page = self.browser.page
-        self.fresh_save = None
 
     def open(self, query="", width=412, height=860, scale=2):
         self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
@@ -101,36 +101,64 @@ class Session:
         check(not self.page.errors, "uncaught exceptions on the page: " + "; ".join(self.page.errors))
         check(not bad, "errors in the page's log: " + "; ".join(bad))
 
-    def save_bytes(self):
-        # Waits for the copy to IndexedDB to finish, then reads the save through the page's files.
+    def data_file(self, name):
+        """The bytes of a file of the lasting folder, once the copy to IndexedDB has finished."""
         deadline = time.monotonic() + 10
         while self.page.evaluate("!!(Module.lastingFolder && (Module.lastingFolder.busy || Module.lastingFolder.again))"):
-            check(time.monotonic() < deadline, "the save was still being copied to IndexedDB after 10 s")
+            check(time.monotonic() < deadline, "the files were still being copied to IndexedDB after 10 s")
             time.sleep(0.05)
-        return self.page.evaluate(
-            "FS.analyzePath('/data/save.dat').exists ? Array.from(FS.readFile('/data/save.dat')) : null")
+        path = "/data/" + name
+        return self.page.evaluate(f"FS.analyzePath('{path}').exists ? Array.from(FS.readFile('{path}')) : null")
 
     def close(self):
         self.browser.close()
 
 
+def bounds_of(image, colour, top=0):
+    """The box (left, top, right, bottom) of the pixels of `colour` below row `top`, or None."""
+    hits = [(x, y) for x, y, p in image.pixels(2) if y >= top and near(p, colour)]
+    if len(hits) < 20:
+        return None
+    return (min(x for x, _ in hits), min(y for _, y in hits), max(x for x, _ in hits), max(y for _, y in hits))
+
+
 def test_first_scene_opens(s):
+    # A first visit: the developer's splash, then the privacy consent (the yellow Accept button).
     s.open()
-    s.page.pump(2.0)  # past the opening transition
-    shot = s.page.screenshot()
-    check((shot.width, shot.height) == (824, 1720), f"screenshot is {shot.width}x{shot.height}, not the phone's 824x1720")
-    check(share(shot, BACKGROUND) > 0.4, "the level's background does not fill the screen")
-    check(share(shot, STAR) > 0.001, "no star on the screen")
-    _, y = centre_of(shot, PLAYER)
-    check(y > shot.height * 0.7, f"the wisp is not at the bottom where level 1.1 starts it (y {y:.0f})")
-    check(any(l == "scene: Level1.1" for l in s.page.log), "the log does not say Level1.1 opened")
+    check(s.page.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
+    s.page.pump(1.0)
+    splash = s.page.screenshot()
+    check((splash.width, splash.height) == (824, 1720),
+          f"screenshot is {splash.width}x{splash.height}, not the phone's 824x1720")
+    check(share(splash, SPLASH) > 0.5, "the splash's background does not fill the screen")
+    check(share(splash, STAR) > 0.002, "no star on the splash")
+    s.page.pump(2.5)
+    button = bounds_of(s.page.screenshot(), STAR, top=splash.height // 2)
+    check(button and button[2] - button[0] > 200, "no Accept button on the consent overlay after the splash")
     s.no_errors()
-    s.fresh_save = s.save_bytes()
-    check(s.fresh_save, "the first start wrote no save.dat")
+
+
+def test_consent_survives_a_reload(s):
+    # The answer to the consent is kept (preferences.json in IndexedDB): after a reload the game
+    # goes from the splash straight to the main menu.
+    button = bounds_of(s.page.screenshot(), STAR, top=860)
+    check(button, "no Accept button to tap (the first-scene test leaves the page on it)")
+    x, y = (button[0] + button[2]) / 4, (button[1] + button[3]) / 4  # CSS pixels
+    s.page.touch("touchStart", x, y)
+    time.sleep(0.1)
+    s.page.touch("touchEnd", x, y)
+    check(s.page.wait_for_log(lambda l: l == "scene: MenuPrincipal", 10), "tapping Accept did not open the main menu")
+    kept = s.data_file("preferences.json")
+    check(kept and b"Consent" in bytes(kept), "no consent in preferences.json after tapping Accept")
+    s.open()
+    check(s.page.wait_for_log(lambda l: l == "scene: MenuPrincipal", 10),
+          "after a reload the game did not go on to the main menu by itself: the consent was forgotten")
+    check(s.data_file("preferences.json") == kept, "preferences.json changed across the reload")
+    s.no_errors()
 
 
 def test_drag_moves_the_player(s):
-    s.open()
+    s.open("?scene=Level1.1")
     s.page.pump(2.5)  # the level holds the wisp while it opens
     # Small pictures (one CSS pixel a pixel) to see the wisp often while it moves.
     start = centre_of(s.page.screenshot(scale=0.5), PLAYER)
@@ -153,40 +181,21 @@ def test_drag_moves_the_player(s):
 
 
 def test_world1_replay_completes(s):
+    saved = s.data_file("save.dat")
     # The replay was recorded on a 1080 x 1920 screen: the same here (540 x 960 points, density 2).
-    s.open("?replay=world1.replay&steps=8", width=540, height=960, scale=2)
+    s.open("?scene=Level1.1&replay=world1.replay&steps=8", width=540, height=960, scale=2)
     line = s.page.wait_for_log(lambda l: l.startswith("replay: finished"), 120)
     check(line, "the replay did not finish within 120 s; page log:\n  " + "\n  ".join(s.page.log[-20:]))
     scenes = [l[len("scene: "):] for l in s.page.log if l.startswith("scene: ")]
     check(scenes == ["Level1.1", "Level1.2", "Level1.3"], f"scenes played: {scenes}, expected the three parts of world 1")
     s.no_errors()
-    s.replay_save = s.save_bytes()
-    check(s.replay_save and s.replay_save != s.fresh_save, "finishing world 1 did not change save.dat")
-
-
-def test_save_survives_a_reload(s):
-    check(getattr(s, "replay_save", None), "needs the replay test's save")
-    s.open()
-    after = s.save_bytes()
-    check(after == s.replay_save, "save.dat after a reload differs from the one the replay left")
-    s.no_errors()
-
-
-def keep_screenshot(session, name):
-    """The page as the failing test left it, in build/web-test/NAME.png."""
-    folder = os.path.join(ROOT, "build", "web-test")
-    try:
-        os.makedirs(folder, exist_ok=True)
-        data = session.page.send("Page.captureScreenshot", format="png", timeout=10)["data"]
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(base64.b64decode(data))
-        print(f"browser: the page as it was: {os.path.relpath(folder, ROOT)}/{name}.png")
-    except Exception as e:  # the page may be gone
-        print(f"browser: no screenshot of the page: {e}")
+    # It ran against a folder of its own: the player's save is as it was.
+    check(s.data_file("save.dat") == saved, "the replay changed the player's save.dat")
+    check(s.page.evaluate("FS.analyzePath('/replay-data/save.dat').exists"), "the replay saved no progress")
 
 
 def test_rotation_keeps_the_field_in_view(s):
-    s.open()
+    s.open("?scene=Level1.1")
     s.page.pump(2.0)
     for width, height, orientation in ((860, 412, "landscapePrimary"), (412, 860, "portraitPrimary")):
         s.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2,
@@ -206,8 +215,21 @@ def test_rotation_keeps_the_field_in_view(s):
     s.no_errors()
 
 
-TESTS = [test_first_scene_opens, test_drag_moves_the_player, test_world1_replay_completes,
-         test_save_survives_a_reload, test_rotation_keeps_the_field_in_view]
+def keep_screenshot(session, name):
+    """The page as the failing test left it, in build/web-test/NAME.png."""
+    folder = os.path.join(ROOT, "build", "web-test")
+    try:
+        os.makedirs(folder, exist_ok=True)
+        data = session.page.send("Page.captureScreenshot", format="png", timeout=10)["data"]
+        with open(os.path.join(folder, name + ".png"), "wb") as out:
+            out.write(base64.b64decode(data))
+        print(f"browser: the page as it was: {os.path.relpath(folder, ROOT)}/{name}.png")
+    except Exception as e:  # the page may be gone
+        print(f"browser: no screenshot of the page: {e}")
+
+
+TESTS = [test_first_scene_opens, test_consent_survives_a_reload, test_drag_moves_the_player,
+         test_world1_replay_completes, test_rotation_keeps_the_field_in_view]
 
 
 def main():

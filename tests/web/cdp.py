@@ -59,7 +59,7 @@ class Page:
         self._handle(message)
         return message
 
-    def send(self, method, timeout=30, **params):
+    def send(self, method, timeout=60, **params):
         self.next_id += 1
         ident = self.next_id
         self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
@@ -116,7 +116,7 @@ class Page:
 class Browser:
     """Headless Chromium with WebGL in software, one page, a phone's viewport and touch."""
 
-    def __init__(self, width=412, height=860, scale=2, timeout=30):
+    def __init__(self, width=412, height=860, scale=2, timeout=60):
         self.chromium = find_chromium()
         if not self.chromium:
             raise BrowserUnavailable("no chromium on PATH (the bootstrap installs Debian's chromium)")

@@ -13,6 +13,7 @@ TEST(PageOptions, ReadsTheKnownKeysAndIgnoresOthers) {
   const auto o =
       eng::parsePageOptions({"replay=world1.replay", "steps=8", "lang=es", "utm_source=x"}, error, &ignored);
   ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, "Level1.1");
   EXPECT_EQ(o->replay, "world1.replay");
   EXPECT_EQ(o->steps, 8);
   EXPECT_EQ(o->language, "es");
@@ -40,6 +41,7 @@ TEST(PageOptions, ABadValueIsAnErrorThatNamesIt) {
       {"steps=-3", "steps=\"-3\""},
       {"lang=fr", "lang=\"fr\""},
       {"bench=../scenes/Level1.1", "bench=\"../scenes/Level1.1\""},
+      {"scene=a/b", "scene=\"a/b\""},
   };
   for (const auto& row : rows) {
     std::string error;

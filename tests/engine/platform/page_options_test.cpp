@@ -10,8 +10,9 @@ namespace {
 TEST(PageOptions, ReadsTheKnownKeysAndIgnoresOthers) {
   std::string error;
   std::vector<std::string> ignored;
-  const auto o =
-      eng::parsePageOptions({"replay=world1.replay", "steps=8", "lang=es", "utm_source=x"}, error, &ignored);
+  const auto o = eng::parsePageOptions(
+      {"scene=Level1.1", "replay=world1.replay", "steps=8", "lang=es", "bench=Level1.3", "utm_source=x"},
+      error, &ignored);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "Level1.1");
   EXPECT_EQ(o->replay, "world1.replay");

@@ -2,6 +2,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameData.hpp"
 #include "game/flow/LocalizationGame.hpp"

@@ -13,8 +13,8 @@
 // of a run clears the temporaries of saves a kill interrupted, keeping a whole newer record.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "game/platforms/PlataformaDobleMovibleContacto.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/platforms/PlataformaDobleMovible.hpp"

@@ -1,8 +1,9 @@
 // Animation clip files: any text gives a clip or an error naming what is wrong.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/anim/anim_clip.hpp"
 #include "engine/anim/anim_file.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();

@@ -1,9 +1,10 @@
 // Animator controller files: a fuzzed controller beside the real clips it may name gives a
 // controller or an error naming what is wrong.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/anim/anim_controller.hpp"
 #include "engine/anim/anim_file.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 namespace {
 std::string anims;

@@ -1,8 +1,9 @@
 // The command line: arguments (the input cut at NUL bytes) give options or an error saying what
 // is wrong, never a crash.
 
-#include "engine/platform/launch_options.hpp"
 #include "fuzz/fuzz_support.hpp"
+
+#include "engine/platform/launch_options.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

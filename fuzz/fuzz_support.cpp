@@ -19,7 +19,9 @@ const fs::path& processFolder() {
     // FUZZ_SCRATCH (set by scripts/fuzz.sh), else memory, else the temporary folder.
     const char* given = std::getenv("FUZZ_SCRATCH");
     const fs::path shm = "/dev/shm";
-    const fs::path base = given && *given ? fs::path(given) : fs::is_directory(shm) ? shm : fs::temp_directory_path();
+    const fs::path base = given && *given         ? fs::path(given)
+                          : fs::is_directory(shm) ? shm
+                                                  : fs::temp_directory_path();
     fs::path f = base / ("starwisp-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(f);
     fs::create_directories(f);

@@ -1,11 +1,12 @@
 // The prefab loader: a fuzzed content/prefabs file, read on its own and placed in a headless world
 // (as an instance in a scene is) that then runs a few frames.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 namespace {
 std::string content, data;

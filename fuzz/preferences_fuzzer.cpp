@@ -1,9 +1,10 @@
 // The preferences reader: any file gives preferences (defaults where it is damaged), a write after
 // it is read back by the next start, and a damaged file is kept aside rather than lost.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/core/files.hpp"
 #include "engine/core/preferences.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 namespace {
 std::string folder;

@@ -1,8 +1,9 @@
 // The replay reader: any text gives a recording or an error naming the line; a recording it
 // accepts writes back to text that reads as the same recording.
 
-#include "engine/platform/replay_file.hpp"
 #include "fuzz/fuzz_support.hpp"
+
+#include "engine/platform/replay_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

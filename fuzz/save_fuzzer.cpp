@@ -2,6 +2,7 @@
 // record it accepts writes back to bytes that read as the same record.
 
 #include "fuzz/fuzz_support.hpp"
+
 #include "game/flow/GameData.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,10 @@
 // The scene loader: a fuzzed content/scenes file, with the real prefabs, clips and sounds beside
 // it, loaded into a headless world that then runs a few frames with the pointer dragging across.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 namespace {
 std::string content, data;

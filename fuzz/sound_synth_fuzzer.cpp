@@ -1,8 +1,9 @@
 // Synthesised sound files (content/sounds/NAME.json): any text gives a clip or an error.
 
+#include "fuzz/fuzz_support.hpp"
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/sound_synth.hpp"
-#include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();

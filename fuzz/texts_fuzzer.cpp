@@ -2,6 +2,7 @@
 // with the current texts kept, and both languages can be applied after it.
 
 #include "fuzz/fuzz_support.hpp"
+
 #include "game/flow/LocalizationGame.hpp"
 
 namespace {

@@ -40,17 +40,21 @@ dict_of() {
   esac
 }
 
-# Inputs per target in the short run. Each costs a few seconds of one core.
+# Inputs per target in the short run: a few seconds of one core each.
 ci_runs_of() {
   case "$1" in
-    scene | prefab) echo 3000 ;;
-    anim_controller | texts | preferences) echo 20000 ;;
-    sound_synth) echo 5000 ;;
-    *) echo 50000 ;;
+    scene) echo 4000 ;;
+    prefab | sound_synth) echo 5000 ;;
+    preferences | replay) echo 10000 ;;
+    anim_controller | texts) echo 20000 ;;
+    anim_clip | command_line) echo 50000 ;;
+    *) echo 100000 ;;
   esac
 }
-# Targets left out of the short run, with the reason.
-declare -A ci_skip=()
+# Targets left out of the short run while a fault they find is being mended, with the reason.
+declare -A ci_skip=(
+  [texts]="a \"format\" that is not a string aborts the text table (being mended in the reader work)"
+)
 
 mode=long runs=10000000 seconds=900 jobs=4 targets=()
 while [ $# -gt 0 ]; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors and runs every test:
-# the address+undefined sanitizer build under a virtual display, the scene checker over content/,
-# and the engine boundary check.
+# the address+undefined sanitizer build under a virtual display (with the kill test of the save
+# and the short monkey soak), the scene checker over content/, the engine boundary check, and a
+# short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -33,3 +34,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target game benchmarks
 ./build/asan/tools/scene_check content
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"
+# The fuzz targets (a lean clang build of the engine, the game and the targets) and a short,
+# fixed-length run of each over its seeds; scripts/fuzz.sh alone runs them for long.
+bash scripts/fuzz.sh --ci

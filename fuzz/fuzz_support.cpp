@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,13 @@ std::string mirrorContent() {
       fs::create_symlink(e.path(), mirror / name);
   }
   return mirror.string();
+}
+
+GameFolders gameFolders() {
+  GameFolders f{.content = mirrorContent(), .data = scratchFolder("data")};
+  LocalizationGame::loadTable(f.content);
+  LocalizationGame::setEnglish();
+  return f;
 }
 
 void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -22,6 +22,15 @@ void emptyFolder(const std::string& folder);
 // and `anims/` as folders of their own so that a target can add its file to them.
 std::string mirrorContent();
 
+// The folders of a target that loads content into a headless world: the content mirror, with the
+// interface texts read from it as the game's main reads them, and a data folder (empty it before
+// each input, so that each starts from the same state).
+struct GameFolders {
+  std::string content;
+  std::string data;
+};
+GameFolders gameFolders();
+
 void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 std::string text(const std::uint8_t* data, std::size_t size);
 // The input cut at NUL bytes: the shape of a command line.

@@ -9,21 +9,20 @@
 #include "engine/platform/headless/headless_backend.hpp"
 
 namespace {
-std::string content, data;
+fuzz::GameFolders folders;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();
-  content = fuzz::mirrorContent();
-  data = fuzz::scratchFolder("data");
+  folders = fuzz::gameFolders();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  fuzz::emptyFolder(data);
-  fuzz::writeFile(content + "/prefabs/FuzzPrefab.json", bytes, size);
+  fuzz::emptyFolder(folders.data);
+  fuzz::writeFile(folders.content + "/prefabs/FuzzPrefab.json", bytes, size);
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = content, .dataDir = data});
+  eng::World world(backend, {.contentDir = folders.content, .dataDir = folders.data});
   std::string error;
   const auto built = eng::SceneFile(world).buildPrefab("FuzzPrefab", error);
   fuzz::check((built.root != nullptr) == error.empty(), "a prefab or an error, not both");

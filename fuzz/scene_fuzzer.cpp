@@ -7,21 +7,20 @@
 #include "engine/platform/headless/headless_backend.hpp"
 
 namespace {
-std::string content, data;
+fuzz::GameFolders folders;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();
-  content = fuzz::mirrorContent();
-  data = fuzz::scratchFolder("data");
+  folders = fuzz::gameFolders();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  fuzz::emptyFolder(data);
-  fuzz::writeFile(content + "/scenes/Fuzz.json", bytes, size);
+  fuzz::emptyFolder(folders.data);
+  fuzz::writeFile(folders.content + "/scenes/Fuzz.json", bytes, size);
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = content, .dataDir = data});
+  eng::World world(backend, {.contentDir = folders.content, .dataDir = folders.data});
   if (!world.loadSceneNow("Fuzz")) return 0;
   for (int i = 0; i < 8; ++i) {
     backend.setPointer(i >= 2 && i < 6, {540.0f + 60.0f * static_cast<float>(i), 900.0f});

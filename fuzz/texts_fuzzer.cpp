@@ -12,6 +12,8 @@ std::string folder;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietLog();
   folder = fuzz::scratchFolder("texts");
+  LocalizationGame::loadTable(PROJECT_CONTENT_DIR);
+  LocalizationGame::setEnglish();
   return 0;
 }
 

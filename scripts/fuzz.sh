@@ -52,9 +52,7 @@ ci_runs_of() {
   esac
 }
 # Targets left out of the short run while a fault they find is being mended, with the reason.
-declare -A ci_skip=(
-  [texts]="a \"format\" that is not a string aborts the text table (being mended in the reader work)"
-)
+declare -A ci_skip=()
 
 mode=long runs=10000000 seconds=900 jobs=4 targets=()
 while [ $# -gt 0 ]; do

@@ -14,6 +14,7 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -174,6 +175,9 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     eng::World world(backend, {.contentDir = o.content, .dataDir = data.string()});
+    // The interface texts, as the game's main loads them.
+    if (!LocalizationGame::loadTable(world.contentDir())) return 2;
+    LocalizationGame::setEnglish();
     const std::vector<std::string> scenes = sceneNames(world.contentDir());
     if (scenes.empty()) {
       std::fprintf(stderr, "monkey: no scenes in %s/scenes\n", world.contentDir().c_str());

@@ -1,6 +1,7 @@
 // Loads every scene and prefab under a content folder and reports every error: broken files
 // (unknown components or fields, wrong types, dangling references) and broken object-layout
-// contracts of the classes in them. Exit status 1 when anything is wrong.
+// contracts of the classes in them, and warnings for layouts that run but are likely mistakes. Exit
+// status 1 when anything is wrong; warnings alone do not fail.
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   }
   const std::string content = argv[1];
   const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
-  int problems = 0, checked = 0;
+  int problems = 0, warnings = 0, checked = 0;
 
   eng::HeadlessBackend backend;
   for (const std::string& kind : {std::string("scenes"), std::string("prefabs")}) {
@@ -59,13 +60,19 @@ int main(int argc, char** argv) {
         continue;
       }
       eng::ContractReport report;
+      if (kind == "scenes") report.sceneRoots.assign(built.roots.begin(), built.roots.end());
       for (eng::Object* root : built.roots) checkContracts(*root, report);
       for (const auto& p : report.problems()) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
         ++problems;
       }
+      for (const auto& w : report.warnings()) {
+        std::fprintf(stderr, "%s/%s/%s.json: warning: %s\n", content.c_str(), kind.c_str(), name.c_str(),
+                     w.c_str());
+        ++warnings;
+      }
     }
   }
-  std::printf("scene check: %d files, %d problems\n", checked, problems);
+  std::printf("scene check: %d files, %d problems, %d warnings\n", checked, problems, warnings);
   return problems == 0 ? 0 : 1;
 }

@@ -100,10 +100,18 @@ struct MethodInfo {
 class ContractReport {
  public:
   void fail(const Object& object, std::string message);
+  // A layout that runs but is most likely a mistake: shown by the checker without failing it.
+  void warn(const Object& object, std::string message);
   const std::vector<std::string>& problems() const { return problems_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // The top-level objects of the scene file being checked, for contracts that look across the
+  // scene; empty while a prefab is checked on its own.
+  std::vector<const Object*> sceneRoots;
 
  private:
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
 };
 
 struct TypeInfo {

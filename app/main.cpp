@@ -1,5 +1,6 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
+#include "engine/core/backend.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
@@ -14,7 +15,10 @@
 
 namespace {
 constexpr const char* kFirstScene = "Level1.1";
-}
+// The game's identity: its application identifier and its folder in the user's data folder.
+constexpr const char* kApplicationId = "studio.starwisp.game";
+constexpr const char* kDataFolderName = "starwisp";
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -64,7 +68,10 @@ int main(int argc, char** argv) {
     backend = recorder.get();
   }
 
-  eng::World world(*backend, {.contentDir = {}, .dataDir = options->dataDir});
+  eng::World world(*backend, {.contentDir = {},
+                              .dataDir = options->dataDir,
+                              .applicationId = kApplicationId,
+                              .dataFolderName = kDataFolderName});
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
   if (!world.loadSceneNow(scene)) return 1;
 

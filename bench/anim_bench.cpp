@@ -3,6 +3,7 @@
 // animator per frame; the cost per animator should stay flat as K grows.
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 

@@ -1,6 +1,7 @@
 // Frame cost of a scene of K objects whose behaviours each ask find-by-type every physics step.
 // Reports nanoseconds per object per frame; the cost per object should stay flat as K grows.
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 

@@ -10,6 +10,20 @@ if grep -rnE '#include\s*[<"]game/' engine/; then
   echo "engine/ must not include game/" >&2
   exit 1
 fi
+# The build refuses these includes where a target does not link the library (cmake/boundaries.cmake);
+# this also covers the tests and benchmarks. Only the SDL backend and its own tests include SDL; only
+# physics, and the benchmark that measures it against bare Box2D, include Box2D. tests/boundary/
+# holds the sources that the build must refuse.
+sources=(engine game samples app tools tests bench)
+if grep -rnE '#include\s*[<"](SDL2/)?SDL[_a-z0-9]*\.h' "${sources[@]}" |
+  grep -vE '^(engine/platform/sdl/|tests/engine/platform/|tests/boundary/)'; then
+  echo "only engine/platform/sdl/ (and its tests) may include SDL" >&2
+  exit 1
+fi
+if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" | grep -vE '^(engine/physics/|bench/physics_bench\.cpp:|tests/boundary/)'; then
+  echo "only engine/physics/ (and its benchmark against bare Box2D) may include Box2D" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 cmake --preset asan >/dev/null

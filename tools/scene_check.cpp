@@ -5,6 +5,7 @@
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 

@@ -30,9 +30,11 @@ std::string shown(const json& v) {
 }
 
 void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
-  for (const auto& [key, value] : obj.items())
+  for (const auto& item : obj.items()) {
+    const std::string& key = item.key();  // a named variable: clang 14 cannot capture bindings
     if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
       fail(where, "unknown field \"" + key + "\"");
+  }
 }
 
 bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }

@@ -17,8 +17,8 @@
 // its values are written at the next update (the same frame when called from a behaviour).
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <array>
 #include <cstdint>

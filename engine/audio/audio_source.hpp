@@ -14,7 +14,7 @@
 // Sounds run on real time: a game pause (time scale 0) does not hold them; the master pause does.
 
 #include "engine/core/component.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <cstdint>
 #include <string>

@@ -84,9 +84,11 @@ class Parser {
   }
 
   void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) const {
-    for (const auto& [key, value] : obj.items())
+    for (const auto& item : obj.items()) {
+      const std::string& key = item.key();  // a named variable: clang 14 cannot capture bindings
       if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
         fail(where, "unknown field \"" + key + "\"");
+    }
   }
 
   // A pitch in Hz from a note name ("C4", "F#3", "Bb2") or a number ("440").

@@ -14,8 +14,10 @@
 //
 // Object references are paths of names from the top of the file ("Player/Face"), or null. Loading is
 // strict: the first error stops the load with a message naming the file, the object path, the
-// component and the field.
+// component and the field. Every world reads its scenes and prefabs through this class (it is the
+// installed SceneSource).
 
+#include "engine/core/built_objects.hpp"
 #include "engine/core/fwd.hpp"
 
 #include <memory>
@@ -26,12 +28,6 @@ namespace eng {
 
 inline constexpr int kContentFormatVersion = 1;
 
-struct BuiltObjects {
-  std::vector<std::shared_ptr<Object>> objects;  // every built object, parents before children
-  std::vector<Object*> roots;                    // top-level objects in file order
-  Object* root = nullptr;                        // a prefab's root (or the first root)
-};
-
 class SceneFile {
  public:
   explicit SceneFile(World& world) : world_(world) {}
@@ -39,8 +35,6 @@ class SceneFile {
   // On error `root` is null, `objects` is empty and `error` says what is wrong.
   BuiltObjects buildScene(const std::string& name, std::string& error);
   BuiltObjects buildPrefab(const std::string& name, std::string& error);
-  // A copy of an object and its children, with references inside the copied tree pointing at the copies.
-  static BuiltObjects copy(World& world, Object& original);
 
  private:
   World& world_;

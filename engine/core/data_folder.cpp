@@ -7,17 +7,18 @@
 
 namespace eng {
 
-std::string resolveDataFolder(const std::string& override) {
+std::string resolveDataFolder(const std::string& override, const std::string& folderName) {
   std::string dir = override;
+  const std::string name = folderName.empty() ? std::string("game") : folderName;
   if (dir.empty())
     if (const char* env = std::getenv(kDataDirVariable); env && *env) dir = env;
   if (dir.empty()) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-      dir = std::string(xdg) + "/starwisp";
+      dir = std::string(xdg) + "/" + name;
     else if (const char* home = std::getenv("HOME"); home && *home)
-      dir = std::string(home) + "/.local/share/starwisp";
+      dir = std::string(home) + "/.local/share/" + name;
     else
-      dir = "./starwisp-data";
+      dir = "./" + name + "-data";
   }
   files::makeFolders(dir);
   return dir;

@@ -9,9 +9,10 @@ namespace eng {
 inline constexpr const char* kDataDirVariable = "STARWISP_DATA_DIR";
 inline constexpr const char* kContentDirVariable = "STARWISP_CONTENT_DIR";
 
-// `override` when given, else $STARWISP_DATA_DIR, else the per-user application folder
-// ($XDG_DATA_HOME/starwisp or ~/.local/share/starwisp). The folder is created if missing.
-std::string resolveDataFolder(const std::string& override);
+// `override` when given, else $STARWISP_DATA_DIR, else the game's folder in the per-user data folder
+// ($XDG_DATA_HOME/NAME or ~/.local/share/NAME, NAME being `folderName`, "game" when empty). The
+// folder is created if missing.
+std::string resolveDataFolder(const std::string& override, const std::string& folderName);
 // $STARWISP_CONTENT_DIR, else the content folder of the source tree the game was built from.
 std::string defaultContentFolder();
 

@@ -12,4 +12,7 @@ class ObjectRef;
 struct Template;
 class Routine;
 class Collider;
+class ContractReport;
+template <class T>
+class TypeBuilder;
 }  // namespace eng

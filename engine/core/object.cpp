@@ -1,5 +1,6 @@
 #include "engine/core/object.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 #include <algorithm>

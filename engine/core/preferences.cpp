@@ -5,19 +5,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string_view>
+
 namespace eng {
 
+namespace {
+
+// What the store writes: one JSON object. Anything else is a damaged file.
+std::optional<nlohmann::json> parseStore(std::string_view text) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  return json;
+}
+
+}  // namespace
+
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
+  // A write that a kill interrupted may have left its temporary; a whole one is the newest state.
+  files::recoverInterruptedWrites(path_,
+                                  [](std::string_view bytes) { return parseStore(bytes).has_value(); });
+  if (!files::exists(path_)) return;  // first run: no preferences yet
   const auto text = files::readAll(path_);
-  if (!text) return;  // first run: no preferences yet
-  const auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    logError("preferences ", path_, ": not a JSON object; starting from defaults (the file is kept as ",
-             path_, ".bad)");
+  const auto json = text ? parseStore(*text) : std::nullopt;
+  if (!json) {
+    logError("preferences ", path_, text ? ": not a JSON object" : ": cannot be read",
+             "; starting from defaults (the file is kept as ", path_, ".bad)");
     keepBadFile_ = true;
     return;
   }
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& [key, value] : json->items()) {
     if (value.is_number_integer())
       values_[key] = value.get<int>();
     else
@@ -41,7 +58,8 @@ void Preferences::deleteKey(const std::string& key) {
 
 void Preferences::save() {
   if (keepBadFile_) {
-    files::setAside(path_, ".bad");
+    if (files::setAside(path_, ".bad"))
+      logInfo("preferences ", path_, ": the unreadable file is now ", path_, ".bad");
     keepBadFile_ = false;
   }
   nlohmann::json json = nlohmann::json::object();

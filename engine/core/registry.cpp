@@ -23,7 +23,7 @@ const char* fieldKindName(FieldKind kind) {
     case FieldKind::Vec3:
       return "a vector [x, y] or [x, y, z]";
     case FieldKind::Color:
-      return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+      return "a colour \"#RRGGBB\", \"#RRGGBBAA\", a colour name or [r, g, b(, a)]";
     case FieldKind::ObjectRef:
       return "an object path or null";
     case FieldKind::Template:

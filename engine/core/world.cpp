@@ -1,14 +1,28 @@
 #include "engine/core/world.hpp"
 
-#include "engine/content/scene_file.hpp"
+#include "engine/core/backend.hpp"
+#include "engine/core/built_objects.hpp"
 #include "engine/core/data_folder.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
 
 #include <algorithm>
 #include <cassert>
 
 namespace eng {
+namespace {
+
+BuiltObjects buildFromSource(World& world, const std::string& name, bool prefab, std::string& error) {
+  SceneSource* source = SceneSource::installed();
+  if (!source) {
+    error = "cannot build \"" + name + "\": no scene source is installed (the content area is not linked)";
+    return {};
+  }
+  return prefab ? source->buildPrefab(world, name, error) : source->buildScene(world, name, error);
+}
+
+}  // namespace
 
 struct World::RoutineEntry {
   Routine::Handle handle;
@@ -31,7 +45,7 @@ struct World::InvokeEntry {
 
 World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(std::move(config)) {
   if (config_.contentDir.empty()) config_.contentDir = defaultContentFolder();
-  config_.dataDir = resolveDataFolder(config_.dataDir);
+  config_.dataDir = resolveDataFolder(config_.dataDir, config_.dataFolderName);
   preferences_ = std::make_unique<Preferences>(config_.dataDir + "/preferences.json");
 }
 
@@ -154,9 +168,8 @@ Object* World::instantiate(const Template& what, Vec3 position, float rotation, 
     logError("instantiate: the template is empty");
     return nullptr;
   }
-  SceneFile file(*this);
   std::string error;
-  auto built = file.buildPrefab(what.prefab, error);
+  auto built = buildFromSource(*this, what.prefab, true, error);
   if (!built.root) {
     logError(error);
     return nullptr;
@@ -165,7 +178,7 @@ Object* World::instantiate(const Template& what, Vec3 position, float rotation, 
 }
 
 Object* World::instantiate(Object& original, Vec3 position, float rotation, Object* parent) {
-  return place(SceneFile::copy(*this, original), position, rotation, parent);
+  return place(copyObject(*this, original), position, rotation, parent);
 }
 
 Object* World::place(const BuiltObjects& built, Vec3 position, float rotation, Object* parent) {
@@ -371,9 +384,8 @@ bool World::loadSceneNow(const std::string& name) {
 
 void World::doSceneLoad(const std::string& name) {
   if (!validSceneName(name)) return;
-  SceneFile file(*this);
   std::string error;
-  auto built = file.buildScene(name, error);
+  auto built = buildFromSource(*this, name, false, error);
   if (!built.root && built.objects.empty() && !error.empty()) {
     logError(error, "; the current scene keeps running");
     return;

@@ -12,14 +12,14 @@
 //   6. destroy what was marked for destruction; load the requested scene, if any;
 //   7. draw through the backend.
 
+#include "engine/core/backend.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/pointer.hpp"
-#include "engine/platform/backend.hpp"
 
 #include <functional>
 #include <memory>
@@ -32,11 +32,16 @@
 
 namespace eng {
 
+class Backend;
 struct BuiltObjects;
 
 struct WorldConfig {
   std::string contentDir;  // holds scenes/, prefabs/, ...; empty: the project's content folder
   std::string dataDir;     // the per-user data folder; empty: resolved by DataFolder
+  // The game's identity, given by the program: its application identifier (store pages, device
+  // services) and the name of its folder in the per-user data folder of the platform.
+  std::string applicationId = {};
+  std::string dataFolderName = {};
 };
 
 class World {
@@ -86,6 +91,7 @@ class World {
   const std::string& sceneName() const { return sceneName_; }
   const std::string& contentDir() const { return config_.contentDir; }
   const std::string& dataDir() const { return config_.dataDir; }
+  const std::string& applicationId() const { return config_.applicationId; }
 
   // Services.
   Time& time() { return time_; }

@@ -6,7 +6,7 @@
 // by the previous step: a body that enters is pushed from the next step on.
 
 #include "engine/core/component.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 namespace eng {
 

@@ -14,8 +14,8 @@
 // a kinematic body are ignored. Only one Body per object joins the simulation.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/physics/fwd.hpp"
 #include "engine/physics/physics_handle.hpp"
 

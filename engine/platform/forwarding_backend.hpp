@@ -3,7 +3,7 @@
 // backend, which keeps pumping events, pacing and drawing the frames; a decorator overrides only
 // what it changes.
 
-#include "engine/platform/backend.hpp"
+#include "engine/core/backend.hpp"
 
 namespace eng {
 

@@ -1,6 +1,7 @@
 #include "engine/render/camera.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_system.hpp"
 

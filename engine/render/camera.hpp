@@ -4,8 +4,8 @@
 // background fills the screen behind everything. The first active camera is the one drawn.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 

@@ -6,8 +6,8 @@
 // were emitted when the object moves on. Drawn like sprites, on `sortingLayer` at `order`.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <cstdint>

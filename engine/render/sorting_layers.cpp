@@ -1,8 +1,7 @@
 #include "engine/render/sorting_layers.hpp"
 
+#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -19,34 +18,23 @@ std::optional<SortingLayers> SortingLayers::load(const std::string& path, std::s
 
 std::optional<SortingLayers> SortingLayers::parse(const std::string& text, const std::string& path,
                                                   std::string& error) {
-  using nlohmann::json;
-  json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + ")";
+    const content::Document doc = content::Document::open(path, text, {"starwisp-sorting-layers", 1});
+    const content::Value top = doc.root();
+    top.allowKeys({"format", "version", "layers"});
+    const content::Value layers = top.get("layers");
+    if (!layers.isList() || layers.empty()) layers.expected("a list of layer names, back to front");
+    SortingLayers out;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      const std::string& name = layers.item(i).nonEmptyString();
+      if (out.indexOf(name) >= 0) layers.fail("\"" + name + "\" is listed twice");
+      out.names_.push_back(name);
+    }
+    return out;
+  } catch (const content::Error& e) {
+    error = e.message;
     return std::nullopt;
   }
-  auto fail = [&](const std::string& what) {
-    error = path + ": " + what;
-    return std::nullopt;
-  };
-  if (!doc.is_object()) return fail("expected a JSON object at the top");
-  if (doc.value("format", json()) != "starwisp-sorting-layers")
-    return fail("field \"format\": expected \"starwisp-sorting-layers\"");
-  if (doc.value("version", json()) != 1) return fail("field \"version\": this game reads version 1");
-  const auto layers = doc.find("layers");
-  if (layers == doc.end() || !layers->is_array() || layers->empty())
-    return fail("field \"layers\": expected a list of layer names, back to front");
-  SortingLayers out;
-  for (const auto& l : *layers) {
-    if (!l.is_string() || l.get<std::string>().empty())
-      return fail("field \"layers\": expected layer names, got " + l.dump());
-    const std::string name = l.get<std::string>();
-    if (out.indexOf(name) >= 0) return fail("field \"layers\": \"" + name + "\" is listed twice");
-    out.names_.push_back(name);
-  }
-  return out;
 }
 
 int SortingLayers::indexOf(std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "engine/render/sprite.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_system.hpp"
 

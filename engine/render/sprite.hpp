@@ -8,8 +8,8 @@
 // order) and nothing else, which is how a copy is left behind on another object.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
 

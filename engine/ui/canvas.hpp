@@ -7,8 +7,8 @@
 // below another canvas is an ordinary part of the outer one.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/ui/rect.hpp"
 
 namespace eng {

@@ -1,5 +1,7 @@
 #include "engine/ui/image.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include <string>
 
 namespace eng {

@@ -4,8 +4,8 @@
 // target (an invisible full-screen blocker is an Image with alpha 0).
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
 
 namespace eng {

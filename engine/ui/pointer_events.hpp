@@ -11,7 +11,7 @@
 // A disabled PointerEvents, or one on an inactive object, takes no press and hears no release.
 
 #include "engine/core/component.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string>
 #include <string_view>

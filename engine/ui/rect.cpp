@@ -1,6 +1,7 @@
 #include "engine/ui/rect.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/ui/canvas.hpp"
 
 #include <cmath>

@@ -9,8 +9,8 @@
 // the rectangle) sits at the anchors' point of the same fraction, moved by `anchoredPosition`.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 

@@ -1,5 +1,7 @@
 #include "engine/ui/text.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include <array>
 #include <cctype>
 #include <utility>

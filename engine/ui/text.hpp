@@ -8,8 +8,8 @@
 // drawn upright in the rectangle's bounding box.
 
 #include "engine/core/component.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <string>

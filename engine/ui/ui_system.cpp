@@ -33,7 +33,8 @@ Parts partsOf(const Object& o) {
   Parts p;
   for (const auto& c : o.components()) {
     if (c->destroyed()) continue;
-    const std::type_info& t = typeid(*c);
+    const Component& component = *c;
+    const std::type_info& t = typeid(component);
     if (t == typeid(Rect)) {
       if (!p.rect) p.rect = static_cast<const Rect*>(c.get());
     } else if (t == typeid(Image)) {

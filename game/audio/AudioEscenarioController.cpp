@@ -4,6 +4,7 @@
 #include "engine/audio/clip_library.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 eng::ObjectRef AudioEscenarioController::_instantiate;

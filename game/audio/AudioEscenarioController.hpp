@@ -11,8 +11,8 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 

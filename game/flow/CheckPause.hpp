@@ -4,8 +4,8 @@
 // CheckPause::instance(), the most recently created one.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class CheckPause : public eng::Behaviour {
  public:

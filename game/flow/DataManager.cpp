@@ -2,6 +2,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameData.hpp"
 #include "game/flow/LocalizationGame.hpp"
@@ -25,6 +26,12 @@ void DataManager::onCreate() {
   if (!_instantiate) {
     _instantiate = &object();
     object().keepAcrossLoads();
+    // The start of the run: a save that a kill interrupted may have left its temporary behind. A
+    // whole record in it is the newest progress (worlds are only ever added), so it is kept.
+    eng::files::recoverInterruptedWrites(savePath(), [](std::string_view bytes) {
+      std::string error;
+      return GameData::deserialize(bytes, error).has_value();
+    });
   } else {
     world().destroy(object());
   }
@@ -53,7 +60,8 @@ void DataManager::CargarDatos() {
     GuardarDatos();
     return;
   }
-  const auto bytes = eng::files::readAll(path);
+  // One byte over the cap is enough for the reader to call the file damaged.
+  const auto bytes = eng::files::readAll(path, GameData::kMaxFileBytes + 1);
   std::string error = "cannot open the file";
   const auto data = bytes ? GameData::deserialize(*bytes, error) : std::nullopt;
   if (!data) {
@@ -69,7 +77,7 @@ void DataManager::CargarDatos() {
 void DataManager::GuardarDatos() {
   const std::string path = savePath();
   if (keepBadFile) {
-    eng::files::setAside(path, ".bad");
+    if (eng::files::setAside(path, ".bad")) eng::logInfo(path, ": the unreadable file is now save.dat.bad");
     keepBadFile = false;
   }
   if (!eng::files::writeAtomically(path, GameData(mundo, rateMostrado).serialize()))

@@ -8,12 +8,13 @@
 // even one about to go, applies the "idioma" preference to the interface texts at creation.
 //
 // save.dat is replaced atomically and only when a saved value changes; a file that cannot be read
-// is logged, the defaults are kept, and the unreadable file is set aside as save.dat.bad before
-// the first save that replaces it.
+// (or is larger than GameData::kMaxFileBytes) is logged, the defaults are kept, and the unreadable
+// file is set aside as save.dat.bad before the first save that replaces it. The first DataManager
+// of a run clears the temporaries of saves a kill interrupted, keeping a whole newer record.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 // Every wait here is in real time: the flow goes on while game time is stopped.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <string>
 

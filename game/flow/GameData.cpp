@@ -61,6 +61,7 @@ class Reader {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   std::size_t offset() const { return pos_; }
+  std::size_t remaining() const { return in_.size() - pos_; }
 
   void fail(const std::string& what) {
     if (ok()) error_ = what + " at byte " + std::to_string(pos_);
@@ -143,6 +144,8 @@ std::size_t primitiveSize(std::uint8_t type) {
   }
 }
 
+constexpr std::size_t kMinMemberBytes = 4;
+
 struct Member {
   std::string name;
   std::uint8_t primitive = 0;
@@ -187,6 +190,11 @@ std::optional<GameData> GameData::deserialize(std::string_view bytes, std::strin
     error = "the file is empty";
     return std::nullopt;
   }
+  if (bytes.size() > kMaxFileBytes) {
+    error = "the file is larger than " + std::to_string(kMaxFileBytes / 1024) +
+            " KiB, far more than a save holds";
+    return std::nullopt;
+  }
   if (r.byte("the header") != kSerializedStreamHeader) {
     error = "not a saved record: the header record is missing";
     return std::nullopt;
@@ -214,12 +222,14 @@ std::optional<GameData> GameData::deserialize(std::string_view bytes, std::strin
         const std::string className = r.string("the class name");
         if (r.ok() && className != "GameData") r.fail("unexpected class \"" + className + "\"");
         const std::int32_t count = r.int32("the member count");
-        // Every member takes at least one byte of name; a count beyond the file is corrupt.
-        if (r.ok() && (count < 0 || static_cast<std::size_t>(count) > bytes.size()))
+        // Each member takes at least a name length, a binary type, a primitive type and a value
+        // byte: a count the rest of the file cannot hold is damage, and the list grows only with
+        // names actually read, never from the count.
+        if (r.ok() && (count < 0 || static_cast<std::size_t>(count) > r.remaining() / kMinMemberBytes))
           r.fail("bad member count " + std::to_string(count));
         if (!r.ok()) break;
-        members.resize(static_cast<std::size_t>(count));
-        for (Member& m : members) m.name = r.string("a member name");
+        for (std::int32_t i = 0; i < count && r.ok(); ++i)
+          members.push_back(Member{.name = r.string("a member name"), .primitive = 0, .value = {}});
         for (Member& m : members)
           if (r.byte("the member types") != kPrimitive && r.ok())
             r.fail("member \"" + m.name + "\" is not a plain value");

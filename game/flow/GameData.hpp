@@ -6,8 +6,10 @@
 // and the Boolean `_rateMostrado`, MessageEnd. Everything is little-endian.
 //
 // The reader walks the records (it does not rely on fixed offsets), takes the members by name,
-// ignores the library name and whatever follows MessageEnd, and never reads past the end of its input.
+// ignores the library name and whatever follows MessageEnd, never reads past the end of its input
+// and never sizes anything from a count in the file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@
 struct GameData {
   // Written into the BinaryLibrary record; the reader does not look at it.
   static constexpr std::string_view kLibraryName = "Starwisp.Game, Version=1.0.0.0";
+
+  // A real save is about a hundred bytes; a bigger file than this is damaged and is not read.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
   int _world = 1;
   bool _rateMostrado = false;

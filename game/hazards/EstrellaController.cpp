@@ -1,6 +1,7 @@
 #include "game/hazards/EstrellaController.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/player/PlayerController.hpp"

@@ -4,8 +4,8 @@
 // player count the stars (the player completes the part when every star is collected).
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 class AudioSource;

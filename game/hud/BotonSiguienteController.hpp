@@ -3,7 +3,7 @@
 // Its action starts the world run afresh (attempts back to 1, carried time 0) and goes on to the
 // next world, or first to the rate prompt after world 2 and later until the player has rated.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonSiguienteController : public BotonController {

@@ -3,7 +3,7 @@
 // the part (GameControl.levelName) with the basic fade. Without a GameControl nothing happens.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class GameOverController : public eng::Behaviour {
  public:

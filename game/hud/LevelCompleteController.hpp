@@ -3,7 +3,7 @@
 // into the Text of its child 1 when the screen first shows it.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class LevelCompleteController : public eng::Behaviour {
  public:

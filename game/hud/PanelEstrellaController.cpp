@@ -4,6 +4,7 @@
 #include "engine/anim/anim_system.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void PanelEstrellaController::describe(eng::TypeBuilder<PanelEstrellaController>& t) {

@@ -5,7 +5,7 @@
 // The class marks the panel so that the scene checker can hold the screen to that layout.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PanelEstrellaController : public eng::Behaviour {
  public:

@@ -1,5 +1,6 @@
 #include "game/hud/SonidoEstrellaLevelComplete.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 

@@ -3,7 +3,7 @@
 // animation event: plays the shared star effect of the music player.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class SonidoEstrellaLevelComplete : public eng::Behaviour {
  public:

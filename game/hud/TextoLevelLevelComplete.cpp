@@ -1,6 +1,7 @@
 #include "game/hud/TextoLevelLevelComplete.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/GameControl.hpp"

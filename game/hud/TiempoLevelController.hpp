@@ -8,8 +8,8 @@
 // the frame rate.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 class Text;

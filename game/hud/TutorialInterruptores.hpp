@@ -3,7 +3,7 @@
 // Before its first frame it writes its text, in the interface language, into its own Text.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class TutorialInterruptores : public eng::Behaviour {
  public:

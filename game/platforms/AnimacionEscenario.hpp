@@ -10,7 +10,7 @@
 // resumed after a death), and the animations go on through the death and completion sequences.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PlayerController;
 

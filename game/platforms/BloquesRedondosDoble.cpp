@@ -1,5 +1,7 @@
 #include "game/platforms/BloquesRedondosDoble.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include "engine/core/object.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/platforms/PlataformaDobleMovible.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 #include "game/player/PlayerController.hpp"

@@ -6,8 +6,8 @@
 // frozen or done, and stops at the next end once the player is dead.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 class AudioSource;

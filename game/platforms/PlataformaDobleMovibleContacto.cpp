@@ -1,5 +1,6 @@
 #include "game/platforms/PlataformaDobleMovibleContacto.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/platforms/PlataformaDobleMovible.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

@@ -3,7 +3,7 @@
 // invincible player entering it makes plates that are still extending turn back at once.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PlataformaDobleMovibleContacto : public eng::Behaviour {
  public:

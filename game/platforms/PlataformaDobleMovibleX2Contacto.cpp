@@ -1,5 +1,7 @@
 #include "game/platforms/PlataformaDobleMovibleX2Contacto.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include "game/platforms/PlataformaDobleMovibleX2.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

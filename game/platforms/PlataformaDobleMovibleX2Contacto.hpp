@@ -4,7 +4,7 @@
 // makes every pair that is still extending turn back.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PlataformaDobleMovibleX2Contacto : public eng::Behaviour {
  public:

@@ -1,5 +1,7 @@
 #include "game/platforms/PlataformaDobleMovibleX3Contacto.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include "game/platforms/PlataformaDobleMovibleX3.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

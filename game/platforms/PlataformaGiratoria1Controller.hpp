@@ -12,7 +12,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 // during a pause; the platforms do not move then, so the pause holds the group.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PlataformaRecorridoMultipleGestor : public eng::Behaviour {
  public:

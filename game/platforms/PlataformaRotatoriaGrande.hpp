@@ -5,7 +5,7 @@
 // the step.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PlataformaRotatoriaGrande : public eng::Behaviour {
  public:

@@ -3,7 +3,7 @@
 // (negative: clockwise) in every physics step, whatever the player does.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class RotacionController : public eng::Behaviour {
  public:

@@ -3,6 +3,7 @@
 #include "engine/anim/anim_controller.hpp"
 #include "engine/anim/anim_file.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "game/player/PlayerController.hpp"

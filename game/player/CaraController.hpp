@@ -5,8 +5,8 @@
 // the part is completed.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 namespace eng {
 class Animator;

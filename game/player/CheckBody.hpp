@@ -4,8 +4,8 @@
 // invincible. The first deadly contact destroys the collider, so it cannot fire twice.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class PlayerController;
 

@@ -1,5 +1,6 @@
 #include "game/player/TouchController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/player/PlayerController.hpp"
 

@@ -5,9 +5,9 @@
 // registers itself through AsignarPlayer.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class PlayerController;
 

@@ -3,7 +3,7 @@
 // pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing unless
 // an offscreen frame is attached.
 
-#include "engine/platform/backend.hpp"
+#include "engine/core/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
 
 #include <string>

@@ -2,7 +2,7 @@
 // The backend the game runs on, chosen from the command line: the SDL window, or the headless
 // backend for --headless (drawing offscreen frames only when --screenshot asks for one).
 
-#include "engine/platform/backend.hpp"
+#include "engine/core/backend.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 

@@ -4,7 +4,7 @@
 // frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, the
 // user's language from SDL_GetPreferredLocales, and addresses opened with SDL_OpenURL.
 
-#include "engine/platform/backend.hpp"
+#include "engine/core/backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
 #include "engine/platform/sdl/sdl_pointer_reader.hpp"
 #include "engine/render/rgba_image.hpp"

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/clocked_audio_output.hpp"
+#include "engine/core/registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -52,9 +52,30 @@ TEST(SceneFile, SetsEveryKindOfFieldAndResolvesReferences) {
 
 struct BrokenCase {
   const char* name;
-  const char* json;
+  std::string json;
   const char* expected;  // a fragment of the one error
 };
+
+// A scene whose first object holds `levels` levels of children.
+std::string nestedChildren(int levels) {
+  std::string s = R"({"format": "starwisp-scene", "version": 1, "objects": [)";
+  for (int i = 0; i < levels; ++i) s += R"({"name": "N", "children": [)";
+  s += R"({"name": "Leaf"})";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return s + "]}";
+}
+
+std::string repeated(const std::string& part, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += part;
+  return s;
+}
+
+// A scene whose "objects" holds a list nested `levels` deep.
+std::string nestedLists(int levels) {
+  return R"({"format": "starwisp-scene", "version": 1, "objects": )" + std::string(levels, '[') +
+         std::string(levels, ']') + "}";
+}
 
 constexpr const char* kHead = R"({"format": "starwisp-scene", "version": 1, "objects": )";
 
@@ -68,6 +89,8 @@ TEST_P(BrokenContent, GivesOneClearErrorAndKeepsTheCurrentScene) {
   std::ofstream(content.path() + "/scenes/Good.json") << kHead << R"([{"name": "Alive"}]})";
   std::ofstream(content.path() + "/prefabs/Thing.json")
       << R"({"format": "starwisp-prefab", "version": 1, "object": {"name": "Thing", "children": [{"name": "Part"}]}})";
+  std::ofstream(content.path() + "/prefabs/Overflow.json")
+      << R"({"format": "starwisp-prefab", "version": 1, "object": {"name": "O", "position": [1e999, 0]}})";
   std::ofstream(content.path() + "/scenes/Broken.json") << c.json;
 
   TestWorld t(content.path());
@@ -81,6 +104,7 @@ TEST_P(BrokenContent, GivesOneClearErrorAndKeepsTheCurrentScene) {
   const std::string& e = t.log.errors()[0];
   EXPECT_NE(e.find("scenes/Broken.json"), std::string::npos) << e;
   EXPECT_NE(e.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << e;
+  EXPECT_LT(e.size(), 400u) << "a message shows a short excerpt of what it found: " << e;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "versions 1 to 1, got 9"},
         BrokenCase{"unknown_component", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                   "/A/B, unknown component type \"Nope\""},
+                   "/A/B: unknown component type \"Nope\""},
         BrokenCase{"unknown_field", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "components": [{"type": "Probe", "nmber": 1}]}]})",
                    "/A, component Probe: unknown field \"nmber\""},
@@ -128,7 +152,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "/A, field \"position\": expected [x, y] or [x, y, z]"},
         BrokenCase{"unknown_key", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "colour": 1}]})",
-                   "/A, unknown key \"colour\""}),
+                   "/A: unknown field \"colour\""},
+        // Hostile input: each gives the usual message, never an exception, a wrapped number or a
+        // stack overflow.
+        BrokenCase{"number_beyond_double", R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "position": [1e999, 0]}]})",
+                   "malformed JSON at line 2, column 41: number overflow parsing '1e999'"},
+        BrokenCase{"number_beyond_double_in_prefab",
+                   R"({"format": "starwisp-scene", "version": 1, "objects": [{"prefab": "Overflow"}]})",
+                   "prefabs/Overflow.json: malformed JSON at line 1, column"},
+        BrokenCase{"number_beyond_float", R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "components": [{"type": "Probe", "amount": 1e300}]}]})",
+                   "field \"amount\": expected a number within the range of a float, got 1e300"},
+        BrokenCase{"version_beyond_32_bits",
+                   R"({"format": "starwisp-scene", "version": 4294967297, "objects": []})",
+                   "field \"version\": this game reads versions 1 to 1, got 4294967297"},
+        BrokenCase{
+            "int_field_beyond_32_bits", R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "components": [{"type": "Probe", "number": 4294967297}]}]})",
+            "field \"number\": expected a whole number from -2147483648 to 2147483647, got 4294967297"},
+        BrokenCase{"integer_beyond_64_bits", R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "components": [{"type": "Probe", "number": 18446744073709551616}]}]})",
+                   "field \"number\": expected a whole number"},
+        BrokenCase{"key_twice", R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "name": "B"}]})",
+                   "the key \"name\" is given twice in one object"},
+        BrokenCase{"children_too_deep", nestedChildren(65), "children nested more than 64 levels deep"},
+        BrokenCase{"children_10000_deep", nestedChildren(10000), "nested deeper than 256 levels"},
+        BrokenCase{"lists_100000_deep", nestedLists(100000),
+                   "line 1, column 310: nested deeper than 256 levels"},
+        BrokenCase{"long_value_shown_short",
+                   R"({"format": "starwisp-scene", "version": 1, "objects": [
+             {"name": "A", "tag": [1)" +
+                       repeated(", 1", 100000) + "]}]}",
+                   "field \"tag\": expected a string, got [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, ..."}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

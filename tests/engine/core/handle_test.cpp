@@ -1,3 +1,4 @@
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -27,7 +28,8 @@ TEST(Preferences, SurviveARestartAndAbsentKeysReadZero) {
   EXPECT_EQ(again.getInt("idioma"), 1);
   EXPECT_TRUE(again.hasKey("musicaActivada"));
   EXPECT_EQ(again.getInt("musicaActivada"), 0);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "no temporary file is left behind";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "no temporary is left behind";
 }
 
 TEST(Preferences, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
@@ -62,13 +64,28 @@ TEST(Preferences, AFailedWriteLeavesTheOldFile) {
   testsupport::LogCapture log;
   log.expectError("cannot");
   testsupport::TempFolder dir;
-  const std::string path = dir.path() + "/preferences.json";
-  eng::Preferences(path).setInt("idioma", 1);
-  // A folder in place of the temporary file makes the write fail.
-  std::filesystem::create_directory(path + ".tmp");
+  // A name that fits the folder but leaves no room for the temporary's suffix: the write fails
+  // (even for root, whom permissions would not stop).
+  const std::string path = dir.path() + "/" + std::string(250, 'p');
+  std::ofstream(path) << R"({"idioma": 1})";
   eng::Preferences(path).setInt("idioma", 0);
   EXPECT_FALSE(log.errors().empty());
   EXPECT_EQ(eng::Preferences(path).getInt("idioma"), 1);
+}
+
+TEST(Preferences, AWriteAKillInterruptedIsTakenOverWhenWholeAndRemovedWhenTorn) {
+  const std::string whole = "{\n  \"idioma\": 1\n}\n";
+  for (const std::string& temp : {whole, whole.substr(0, 12)}) {
+    testsupport::LogCapture log;
+    testsupport::TempFolder dir;
+    const std::string path = dir.path() + "/preferences.json";
+    std::ofstream(path) << R"({"idioma": 0})";
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    std::ofstream(path + ".tmp-Zx81Qa") << temp;
+    EXPECT_EQ(eng::Preferences(path).getInt("idioma"), temp == whole ? 1 : 0) << temp;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << temp;
+  }
 }
 
 }  // namespace

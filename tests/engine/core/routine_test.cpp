@@ -2,6 +2,8 @@
 
 #include "support/test_world.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {

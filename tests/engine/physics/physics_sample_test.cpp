@@ -1,8 +1,7 @@
 // The physics sample scene: balls bounce inside the room for good and the gate flashes when they cross it.
 
 #include "physics_scene.hpp"
-
-#include "engine/physics/demo/physics_demo_flash.hpp"
+#include "samples/physics/PhysicsDemoFlash.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@ TEST(PhysicsSample, BallsStayInTheRoomAndCrossTheGate) {
       ASSERT_LT(std::fabs(p.y), 7.5f) << ball.name() << " left the room at frame " << frame;
     }
   }
-  EXPECT_GT(s.world->findByName("Gate")->getBehaviour<eng::PhysicsDemoFlash>()->entries(), 3);
+  EXPECT_GT(s.world->findByName("Gate")->getBehaviour<PhysicsDemoFlash>()->entries(), 3);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
   std::string error;
   auto window = eng::SdlBackend::open({}, error);
   if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
-  EXPECT_EQ(window->applicationId(), "studio.starwisp.game");
   EXPECT_GT(window->screenHeight(), window->screenWidth());
   EXPECT_EQ(window->screenWidth() * 16, window->screenHeight() * 9);
 

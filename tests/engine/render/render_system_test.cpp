@@ -147,7 +147,7 @@ TEST(RenderSystem, ContentErrorsNameTheFileTheObjectAndTheField) {
       {layers.c_str(), R"({"type": "ParticleEffect", "sortingLayer": "front"})",
        R"(no sorting layer "front")"},
       {layers.c_str(), R"({"type": "Sprite", "kind": "Hexagon"})",
-       R"(field "kind": expected a whole number)"},
+       R"(field "kind": expected one of "Circle")"},
       {layers.c_str(), R"({"type": "Sprite", "points": 2})", R"(field "points": expected 3 or more points)"},
       {layers.c_str(), R"({"type": "Sprite", "innerRatio": 1.5})",
        R"(field "innerRatio": expected a fraction)"},
@@ -162,6 +162,9 @@ TEST(RenderSystem, ContentErrorsNameTheFileTheObjectAndTheField) {
        R"(sorting_layers.json: field "layers": "A" is listed twice)"},
       {R"({"layers": ["Default"]})", R"({"type": "Sprite", "sortingLayer": "Default"})",
        R"(field "format": expected "starwisp-sorting-layers")"},
+      {R"({"format": "starwisp-sorting-layers", "version": 1, "layers": ["Default"], "order": 1e999})",
+       R"({"type": "Sprite", "sortingLayer": "Default"})",
+       R"(sorting_layers.json: malformed JSON at line 1, column 85: number overflow parsing '1e999')"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.components);

@@ -4,6 +4,7 @@
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -57,19 +59,47 @@ TEST_F(DataManagerTest, WritesOnlyWhenASavedValueChanges) {
 }
 
 TEST_F(DataManagerTest, AnUnreadableFileKeepsTheDefaultsAndIsSetAsideAtTheNextSave) {
-  const std::string damaged = GameData(3, true).serialize().substr(0, 30);
-  ASSERT_TRUE(eng::files::writeAtomically(savePath(), damaged));
-  DataManager& d = addDataManager();
-  EXPECT_EQ(d.DevuelveMundo(), 1);
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_NE(log.errors[0].find("save.dat"), std::string::npos) << log.errors[0];
-  EXPECT_EQ(saved(), damaged) << "loading alone must not touch the file";
+  // A torn record, and a 16 MB file whose class record claims 16 million members (read no further
+  // than the size cap).
+  std::string huge = GameData(3, true).serialize();
+  huge.replace(huge.find("GameData") + 8, 4, std::string("\x00\x24\xF4\x00", 4));
+  huge.resize(16'000'000, '\x01');
+  for (const std::string& damaged : {GameData(3, true).serialize().substr(0, 30), huge}) {
+    SCOPED_TRACE(damaged.size());
+    resetWorld();
+    std::filesystem::remove(savePath() + ".bad");
+    log.errors.clear();
+    ASSERT_TRUE(eng::files::writeAtomically(savePath(), damaged));
+    DataManager& d = addDataManager();
+    EXPECT_EQ(d.DevuelveMundo(), 1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("save.dat"), std::string::npos) << log.errors[0];
+    EXPECT_TRUE(saved() == damaged) << "loading alone must not touch the file";
 
-  d.AsignarMundo(2);
-  EXPECT_EQ(saved(), GameData(2, false).serialize());
-  EXPECT_EQ(eng::files::readAll(savePath() + ".bad").value_or(""), damaged);
-  d.AsignarMundo(3);
-  EXPECT_EQ(eng::files::readAll(savePath() + ".bad").value_or(""), damaged) << "set aside once only";
+    d.AsignarMundo(2);
+    EXPECT_EQ(saved(), GameData(2, false).serialize());
+    EXPECT_TRUE(eng::files::readAll(savePath() + ".bad").value_or("") == damaged);
+    EXPECT_TRUE(log.said("now save.dat.bad"));
+    d.AsignarMundo(3);
+    EXPECT_TRUE(eng::files::readAll(savePath() + ".bad").value_or("") == damaged) << "set aside once only";
+  }
+}
+
+TEST_F(DataManagerTest, AtStartAWholeSaveAKillLeftInItsTemporaryIsKeptAndATornOneRemoved) {
+  const std::string newer = GameData(4, true).serialize();
+  for (const std::string& temp : {newer, newer.substr(0, newer.size() - 1)}) {
+    SCOPED_TRACE(temp.size());
+    resetWorld();
+    ASSERT_TRUE(eng::files::writeAtomically(savePath(), GameData(3, false).serialize()));
+    std::filesystem::last_write_time(savePath(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    std::ofstream(savePath() + ".tmp-q9Rt2w", std::ios::binary) << temp;
+    DataManager& d = addDataManager();
+    EXPECT_EQ(d.DevuelveMundo(), temp == newer ? 4 : 3);
+    EXPECT_EQ(d.DevuelveRateMostrado(), temp == newer);
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+      EXPECT_EQ(e.path().filename(), "save.dat") << "nothing but the save is left";
+  }
 }
 
 TEST_F(DataManagerTest, AWriteErrorIsLoggedAndTheGameGoesOn) {

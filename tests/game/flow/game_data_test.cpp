@@ -42,6 +42,11 @@ std::string handBuilt(int world, bool rate, std::string_view library = GameData:
   return s + bytes({11});
 }
 
+std::string padded(std::string file, std::size_t size) {
+  file.resize(size, '\0');
+  return file;
+}
+
 TEST(GameDataFile, WritesTheRecordSequenceByteForByte) {
   for (const GameData& d : {GameData(1, false), GameData(2, true), GameData(7, false), GameData(300, true)}) {
     SCOPED_TRACE(testing::Message() << "world " << d._world << " rate " << d._rateMostrado);
@@ -67,6 +72,7 @@ TEST(GameDataFile, ReadsByRecordsAndNamesNotOffsets) {
       {"a long library name", handBuilt(4, true, longLibrary), GameData(4, true)},
       {"members in the other order", handBuilt(6, true, GameData::kLibraryName, true), GameData(6, true)},
       {"bytes after the end record", handBuilt(2, false) + "old tail of a longer file", GameData(2, false)},
+      {"64 KiB in all", padded(handBuilt(2, false), GameData::kMaxFileBytes), GameData(2, false)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,6 +118,14 @@ TEST(GameDataFile, DamagedFilesAreRefusedWithAReason) {
       {"world 0", patched(valuesAt, int32(0)), "out of range"},
       {"negative world", patched(valuesAt, int32(-4)), "out of range"},
       {"huge member count", patched(classAt + 1 + 4 + 9, int32(0x7FFFFFFF)), "member count"},
+      // Four bytes per member at least: two more members than the rest of the file can hold.
+      {"member count beyond the bytes left",
+       patched(classAt + 1 + 4 + 9, int32(static_cast<std::int32_t>((good.size() - classAt - 18) / 4 + 1))),
+       "member count"},
+      {"one byte over 64 KiB", padded(good, GameData::kMaxFileBytes + 1), "larger than 64 KiB"},
+      {"16 MB claiming 16 million members",
+       patched(classAt + 1 + 4 + 9, int32(16'000'000)) + std::string(16'000'000, '\x01'),
+       "larger than 64 KiB"},
       {"endless string length", patched(classAt + 1 + 4, bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01})),
        "string"},
       {"no end record", good.substr(0, good.size() - 1), "end"},

@@ -3,6 +3,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/content/scene_file.hpp"
+#include "engine/core/registry.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
 #include <functional>

@@ -12,9 +12,6 @@ namespace eng {
 class World;
 class AudioOutput;
 
-// The game's application identifier (store pages, the data folder of the platform).
-inline constexpr const char* kApplicationId = "studio.starwisp.game";
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -36,7 +33,6 @@ class Backend {
   virtual std::string systemLanguage() const = 0;
   // Opens an address with the system. Addresses come from the program's own settings.
   virtual void openUrl(const std::string& url) = 0;
-  std::string applicationId() const { return kApplicationId; }
   // Where the audio system sends its mix; null when the game runs silent. Not owned.
   virtual AudioOutput* audioOutput() const { return audioOutput_; }
   void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }

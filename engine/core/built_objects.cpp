@@ -1,0 +1,65 @@
+#include "engine/core/built_objects.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+
+#include <unordered_map>
+#include <utility>
+
+namespace eng {
+
+namespace {
+SceneSource*& installedSource() {
+  static SceneSource* source = nullptr;
+  return source;
+}
+}  // namespace
+
+SceneSource* SceneSource::installed() { return installedSource(); }
+void SceneSource::install(SceneSource& source) { installedSource() = &source; }
+
+BuiltObjects copyObject(World& world, const Object& original) {
+  BuiltObjects out;
+  std::unordered_map<const Object*, Object*> map;
+  std::vector<std::pair<Component*, const Component*>> comps;
+  auto clone = [&](auto& self, const Object& src, Object* parent) -> Object* {
+    auto o = world.makeDetached(src.name());
+    o->setTag(src.tag());
+    o->setActive(src.activeSelf());
+    o->setLocalPosition(src.localPosition());
+    o->setLocalEulerAngles(src.localEulerAngles());
+    o->setLocalScale(src.localScale());
+    if (parent) o->setParent(parent, false);
+    map[&src] = o.get();
+    out.objects.push_back(o);
+    for (const auto& c : src.components()) {
+      if (c->destroyed()) continue;
+      Component& nc = o->addComponent(c->type().clone(*c));
+      comps.emplace_back(&nc, c.get());
+    }
+    for (const Object* ch : src.children()) self(self, *ch, o.get());
+    return o.get();
+  };
+  out.root = clone(clone, original, nullptr);
+  out.roots = {out.root};
+  // References into the copied tree now point at the copies.
+  auto remap = [&](ObjectRef& r) {
+    if (auto it = map.find(r.get()); it != map.end()) r = ObjectRef(it->second);
+  };
+  for (auto& [nc, src] : comps) {
+    for (const FieldInfo& f : nc->type().fields) {
+      void* addr = f.address(*nc);
+      if (f.kind == FieldKind::ObjectRef)
+        remap(*static_cast<ObjectRef*>(addr));
+      else if (f.kind == FieldKind::Template)
+        remap(static_cast<Template*>(addr)->object);
+      else if (f.kind == FieldKind::RefList)
+        for (auto& r : *static_cast<std::vector<ObjectRef>*>(addr)) remap(r);
+    }
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// A sample behaviour of the physics sample scene (content/scenes/PhysicsSample.json): gives its object's body
+// a velocity before the first frame.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/fwd.hpp"
+
+class PhysicsDemoLaunch : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<PhysicsDemoLaunch>& t);
+
+  eng::Vec2 velocity{};
+
+ protected:
+  void onStart() override;
+};

@@ -1,8 +1,7 @@
 #include "game/platforms/BloquesRedondosDoble.hpp"
 
-#include "engine/core/registry.hpp"
-
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 
 void BloquesRedondosDoble::describe(eng::TypeBuilder<BloquesRedondosDoble>& t) {

@@ -1,8 +1,7 @@
 #include "game/platforms/BloquesRedondosIndividual.hpp"
 
-#include "engine/core/registry.hpp"
-
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 
 void BloquesRedondosIndividual::describe(eng::TypeBuilder<BloquesRedondosIndividual>& t) {

@@ -6,9 +6,9 @@
 // `AcelerarMovimiento` makes it four times faster each time. Without a centre it stays where it is.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/fwd.hpp"
 
 class PlayerController;
 

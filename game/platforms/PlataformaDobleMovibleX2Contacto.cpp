@@ -1,7 +1,6 @@
 #include "game/platforms/PlataformaDobleMovibleX2Contacto.hpp"
 
 #include "engine/core/registry.hpp"
-
 #include "game/platforms/PlataformaDobleMovibleX2.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

@@ -1,7 +1,6 @@
 #include "game/platforms/PlataformaDobleMovibleX3Contacto.hpp"
 
 #include "engine/core/registry.hpp"
-
 #include "game/platforms/PlataformaDobleMovibleX3.hpp"
 #include "game/platforms/ReglasEscenario.hpp"
 

@@ -11,8 +11,8 @@
 // is taken at once).
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/object_ref.hpp"
 #include "engine/core/fwd.hpp"
+#include "engine/core/object_ref.hpp"
 
 #include <array>
 

@@ -12,9 +12,9 @@
 // there before its first frame; without waypoints it stays where it is.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/fwd.hpp"
 
 class PlayerController;
 

@@ -1,8 +1,7 @@
 #include "game/platforms/PlataformaRecorridoMultipleGestor.hpp"
 
-#include "engine/core/registry.hpp"
-
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/platforms/PlataformaRecorridoMovibleMultipleController.hpp"
 
 void PlataformaRecorridoMultipleGestor::describe(eng::TypeBuilder<PlataformaRecorridoMultipleGestor>& t) {

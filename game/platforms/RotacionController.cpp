@@ -1,8 +1,7 @@
 #include "game/platforms/RotacionController.hpp"
 
-#include "engine/core/registry.hpp"
-
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 
 void RotacionController::describe(eng::TypeBuilder<RotacionController>& t) {

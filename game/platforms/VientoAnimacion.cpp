@@ -1,8 +1,7 @@
 #include "game/platforms/VientoAnimacion.hpp"
 
-#include "engine/core/registry.hpp"
-
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/area_effector.hpp"
 #include "engine/physics/body.hpp"

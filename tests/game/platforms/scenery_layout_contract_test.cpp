@@ -3,6 +3,7 @@
 // warned about.
 
 #include "engine/content/scene_file.hpp"
+#include "engine/core/registry.hpp"
 #include "game/platforms/CircularMovement.hpp"
 #include "game/platforms/PlataformaGiratoria1Controller.hpp"
 #include "game/platforms/PlataformaRecorridoMovibleController.hpp"

@@ -7,8 +7,8 @@
 #include "game/player/PlayerController.hpp"
 
 void AnimacionEscenario::avisoSinReloj(const eng::Object& o, const char* clase, eng::ContractReport& r) {
-  if (r.sceneRoots.empty()) return;  // a prefab checked on its own
-  for (const eng::Object* root : r.sceneRoots)
+  if (!r.checkingScene()) return;  // a prefab checked on its own
+  for (const eng::Object* root : r.sceneRoots())
     if (root->getBehaviourInChildren<TiempoLevelController>()) return;
   r.warn(o, std::string(clase) +
                 ": the scene has no TiempoLevelController, so the blinking never stops when the player dies "

@@ -127,9 +127,9 @@ TEST_F(SceneWarning, BlinkingBlocksWithoutAStopwatchAreWarnedAbout) {
     auto blocks = file.buildPrefab("BloquesParpadeo", error);
     auto hud = file.buildPrefab("CanvasHud", error);
     ASSERT_TRUE(blocks.root && hud.root) << error;
-    eng::ContractReport report;
-    report.sceneRoots = {blocks.root};
-    if (withHud) report.sceneRoots.push_back(hud.root);
+    std::vector<const eng::Object*> roots{blocks.root};
+    if (withHud) roots.push_back(hud.root);
+    eng::ContractReport report(roots);
     checkTree(*blocks.root, report);
     EXPECT_TRUE(report.problems().empty());
     ASSERT_EQ(report.warnings().size(), withHud ? 0u : 1u);

@@ -3,6 +3,8 @@
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
 // player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
 
+#include "bench/frame_timing.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -11,13 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kPerKind = 200;
 constexpr const char* kKinds[] = {"PlataformaDobleX2",
                                   "PlataformaDobleX3",
@@ -50,18 +50,9 @@ void BM_SceneryFrame(benchmark::State& state) {
         return;
       }
     }
-  for (int i = 0; i < 240; ++i) world.frame();  // every kind under way
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    world.frame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  bench::timeFrames(state, world);  // after 240 frames, every kind under way
   eng::Log::setSink(std::move(quiet));
-  const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["obstacles"] = placed;
-  state.counters["us_per_frame"] = perFrame * 1e6;
-  state.counters["share_of_16.7ms"] = perFrame / kFrameBudget;
 }
 BENCHMARK(BM_SceneryFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,26 +1,30 @@
 #pragma once
-// What a platform backend gives the world: frame timing, the pointer, the screen, device services,
-// drawing and the audio output. The SDL backend and the headless one implement the same interface.
+// The world's view of the platform it runs on. The frame's data flows one way: at the start of a
+// frame the backend hands the world the frame's input (time, pointer, frame size); at its end the
+// world hands the backend the finished draw list to present. Besides that: device services, and
+// the output its sound goes to. platform/sdl/ (the window) and platform/headless/ (tests, tools)
+// implement it; a backend needs no more than this.
 
-#include "engine/core/math.hpp"
+#include "engine/input/frame_input.hpp"
 
 #include <string>
-#include <vector>
 
 namespace eng {
 
-class World;
 class AudioOutput;
+class DrawList;
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Pumps the platform's events, waits for the frame pacing and returns the real seconds since the
-  // previous frame. Writes the pointer state it read into `pointerDown` / `pointerPosition`.
-  virtual double beginFrame(bool& pointerDown, Vec2& pointerPosition) = 0;
-  // Step 7 of the frame.
-  virtual void draw(World& world) { (void)world; }
+  // Pumps the platform's events, waits for the frame pacing and returns the frame's input.
+  virtual FrameInput beginFrame() = 0;
+  // An empty list for the world to draw this frame into, or null when the frame is not shown (the
+  // world then builds no draw list). The list stays the backend's.
+  virtual DrawList* frameList() { return nullptr; }
+  // Shows the list that frameList() gave, finished.
+  virtual void present(const DrawList& list) { (void)list; }
   // True once the user asked to quit (the window was closed).
   virtual bool quitRequested() const { return false; }
 

@@ -73,12 +73,13 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::frame() {
-  // 1. Clocks and pointer.
-  bool down = false;
-  Vec2 at;
-  const double real = backend_.beginFrame(down, at);
-  time_.advance(real);
-  pointer_.update(down, at);
+  // 1. Clocks, pointer and frame size.
+  const FrameInput input = backend_.beginFrame();
+  time_.advance(input.realSeconds);
+  pointer_.update(input.pointerDown, input.pointerPosition);
+  hadFrame_ = true;
+  frameWidth_ = input.width;
+  frameHeight_ = input.height;
   physicsAccumulator_ += time_.gameDelta_;
   for (System* s : systemsNow()) s->frameStart();
 
@@ -123,13 +124,20 @@ void World::frame() {
     doSceneLoad(name);
   }
 
-  // 7. Draw.
-  backend_.draw(*this);
+  // 7. The frame's draw list, handed to the backend.
+  if (DrawList* list = backend_.frameList()) {
+    draw(*list);
+    backend_.present(*list);
+  }
 }
 
-void World::drawSystems() {
-  for (System* s : systemsNow()) s->draw();
+void World::draw(DrawList& list) {
+  const int width = frameWidth(), height = frameHeight();
+  for (System* s : systemsNow()) s->draw(list, width, height);
 }
+
+int World::frameWidth() const { return hadFrame_ ? frameWidth_ : backend_.screenWidth(); }
+int World::frameHeight() const { return hadFrame_ ? frameHeight_ : backend_.screenHeight(); }
 
 System& World::addSystem(std::type_index type, std::unique_ptr<System> system) {
   System& s = *system;

@@ -3,14 +3,15 @@
 // systems, and the frame loop.
 //
 // One call of frame() does, in this order:
-//   1. advance the clocks by the backend's frame time and read the pointer;
+//   1. take the backend's frame input: advance the clocks, read the pointer and the frame size;
 //   2. onStart of every active, enabled behaviour that has not had it;
 //   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
 //      then the systems' physics step (simulation, then trigger and contact events);
 //   4. the repeating calls that are due, every behaviour's onFrame, the systems' late frame;
 //   5. resume the routines whose waits are over;
 //   6. destroy what was marked for destruction; load the requested scene, if any;
-//   7. draw through the backend.
+//   7. build the frame's draw list (draw()) and hand it to the backend to present, when the
+//      backend shows this frame.
 
 #include "engine/core/backend.hpp"
 #include "engine/core/behaviour.hpp"
@@ -110,7 +111,12 @@ class World {
     auto it = systems_.find(typeid(S));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
-  void drawSystems();
+  // Builds the frame's draw list, for the frame's size: every system's items, in system order (the
+  // world's sprites first, then the UI canvases). Appends to `list`.
+  void draw(DrawList& list);
+  // The size in pixels of the frame being run (before the first frame: the backend's screen).
+  int frameWidth() const;
+  int frameHeight() const;
 
   // Physics events, dispatched by the physics system to the behaviours of `target`.
   void sendTriggerEnter(Object& target, Collider& other);
@@ -159,6 +165,8 @@ class World {
   WorldConfig config_;
   Time time_;
   Pointer pointer_;
+  bool hadFrame_ = false;
+  int frameWidth_ = 0, frameHeight_ = 0;
   std::unique_ptr<Preferences> preferences_;
   double physicsAccumulator_ = 0;
 

@@ -16,7 +16,7 @@ class RecordingBackend : public ForwardingBackend {
   RecordingBackend(const RecordingBackend&) = delete;
   RecordingBackend& operator=(const RecordingBackend&) = delete;
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
+  FrameInput beginFrame() override;
 
   // Writes the file atomically; false (logged) when it cannot be written. Later frames are still
   // recorded and a later save() writes them too.

@@ -12,7 +12,7 @@ class ReplayBackend : public ForwardingBackend {
  public:
   ReplayBackend(Backend& inner, ReplayData data);
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
+  FrameInput beginFrame() override;
 
   // The number of frames played so far, and whether the recording's last frame has been played.
   std::uint64_t frame() const { return frame_; }

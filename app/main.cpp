@@ -7,6 +7,7 @@
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/backend_choice.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
                               .dataDir = options->dataDir,
                               .applicationId = kApplicationId,
                               .dataFolderName = kDataFolderName});
+  // The interface texts, in English until a DataManager applies the language preference.
+  if (!LocalizationGame::loadTable(world.contentDir())) return 1;
+  LocalizationGame::setEnglish();
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
   if (!world.loadSceneNow(scene)) return 1;
 

@@ -1,12 +1,19 @@
-// Loads every scene and prefab under a content folder and reports every error: broken files
-// (unknown components or fields, wrong types, dangling references) and broken object-layout
-// contracts of the classes in them. Exit status 1 when anything is wrong.
+// Loads the interface texts and every scene and prefab under a content folder and reports every
+// error: broken files (unknown components or fields, wrong types, dangling references) and broken
+// object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
+// show whole through its camera at every screen shape the game draws into, and a level scene
+// ("Level...") needs its camera adaptation, its clouds and its parallax layer. Exit status 1 when
+// anything is wrong.
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "game/ambience/CompruebaDispositivo.hpp"
+#include "game/ambience/CreadorNubes.hpp"
+#include "game/ambience/ParalaxBackground.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +41,31 @@ std::vector<std::string> namesIn(const fs::path& dir) {
   return names;
 }
 
+template <class T>
+const T* findIn(const std::vector<std::shared_ptr<eng::Object>>& objects) {
+  for (const auto& o : objects)
+    if (const T* t = o->getBehaviour<T>()) return t;
+  return nullptr;
+}
+
+// The field and the ambience of a level scene.
+std::vector<std::string> checkLevel(const std::string& name, const eng::BuiltObjects& built) {
+  std::vector<std::string> problems;
+  const auto* camera = findIn<CompruebaDispositivo>(built.objects);
+  const eng::Object* field = nullptr;
+  for (const eng::Object* root : built.roots)
+    if (root->name() == "Limites") field = root;
+  if (camera && field) problems = camera->CampoFueraDeVista(*field);
+  if (name.starts_with("Level")) {
+    if (!camera) problems.push_back("a level needs CompruebaDispositivo on its camera");
+    if (!field) problems.push_back("a level needs its field's walls below an object named \"Limites\"");
+    if (!findIn<CreadorNubes>(built.objects)) problems.push_back("a level needs clouds (a CreadorNubes)");
+    if (!findIn<ParalaxBackground>(built.objects))
+      problems.push_back("a level needs a parallax layer (a ParalaxBackground)");
+  }
+  return problems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +76,10 @@ int main(int argc, char** argv) {
   const std::string content = argv[1];
   const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
   int problems = 0, checked = 0;
+
+  // The interface texts (their errors are logged to stderr).
+  ++checked;
+  if (!LocalizationGame::loadTable(content)) ++problems;
 
   eng::HeadlessBackend backend;
   for (const std::string& kind : {std::string("scenes"), std::string("prefabs")}) {
@@ -61,7 +97,10 @@ int main(int argc, char** argv) {
       }
       eng::ContractReport report;
       for (eng::Object* root : built.roots) checkContracts(*root, report);
-      for (const auto& p : report.problems()) {
+      std::vector<std::string> found = report.problems();
+      if (kind == "scenes")
+        for (auto& p : checkLevel(name, built)) found.push_back(std::move(p));
+      for (const auto& p : found) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
         ++problems;
       }

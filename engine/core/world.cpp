@@ -406,6 +406,7 @@ void World::doSceneLoad(const std::string& name) {
                  objects_.end());
   sceneName_ = name;
   time_.sceneLoadGameTime_ = time_.gameTime_;
+  random_.setSeed(Random::seedFor(name));
   adopt(built.objects, built.roots);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/pointer.hpp"
@@ -100,6 +101,8 @@ class World {
   const Pointer& pointer() const { return pointer_; }
   Backend& backend() { return backend_; }
   Preferences& preferences() { return *preferences_; }
+  // The scene's random numbers, seeded again from the scene's name at every load.
+  Random& random() { return random_; }
   template <class S>
   S& system() {
     auto it = systems_.find(typeid(S));
@@ -167,6 +170,7 @@ class World {
   Pointer pointer_;
   bool hadFrame_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
+  Random random_{Random::seedFor("")};
   std::unique_ptr<Preferences> preferences_;
   double physicsAccumulator_ = 0;
 

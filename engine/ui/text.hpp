@@ -37,7 +37,8 @@ class Text final : public Component {
   // Splits marked-up text into runs of one colour each (adjacent runs of one colour merged, empty
   // ones dropped).
   static std::vector<TextRun> parseMarkup(std::string_view marked, Color base);
-  // "#RRGGBB", "#RRGGBBAA" or a name such as "yellow"; false when it is none of those.
+  // "#RRGGBB", "#RRGGBBAA" or a name such as "yellow" (the content colour grammar); false when it is
+  // none of those.
   static bool parseColor(std::string_view value, Color& out);
 
  private:

@@ -2,10 +2,11 @@
 // The interface texts in English and Spanish: one global set of text fields that interface
 // elements read when they set their own texts, before their first frame.
 //
-// The table lives in content/texts.json ({"texts": {"field": ["English", "Spanish"], ...}}). At
-// program start the fields hold the English texts of the content folder the game was built with;
-// setLanguaje() applies the "idioma" preference (0 English, 1 Spanish) and is called whenever a
-// DataManager is created, so a language change shows from the next scene load on.
+// The table lives in content/texts.json ({"format": "starwisp-texts", "version": 1, "texts":
+// {"field": ["English", "Spanish"], ...}}). The program's main loads it with loadTable() and applies
+// English before the first scene (the game, the tools and the test main alike); setLanguaje()
+// applies the "idioma" preference (0 English, 1 Spanish) and is called whenever a DataManager is
+// created, so a language change shows from the next scene load on.
 
 #include <string>
 

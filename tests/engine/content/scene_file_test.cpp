@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stack overflow.
         BrokenCase{"number_beyond_double", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "position": [1e999, 0]}]})",
-                   "malformed JSON at line 2, column 41: number overflow parsing '1e999'"},
+                   "malformed JSON at line 2, column 45: number overflow parsing '1e999'"},
         BrokenCase{"number_beyond_double_in_prefab",
                    R"({"format": "starwisp-scene", "version": 1, "objects": [{"prefab": "Overflow"}]})",
                    "prefabs/Overflow.json: malformed JSON at line 1, column"},

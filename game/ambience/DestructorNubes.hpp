@@ -1,0 +1,14 @@
+#pragma once
+// The cloud remover: a trigger area across the clouds' path. A body entering it whose object is
+// tagged "Nube" is destroyed with its object; other bodies pass untouched.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+
+class DestructorNubes : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<DestructorNubes>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

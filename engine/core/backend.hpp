@@ -1,7 +1,7 @@
 #pragma once
 // The world's view of the platform it runs on. The frame's data flows one way: at the start of a
-// frame the backend hands the world the frame's input (time, pointer, frame size); at its end the
-// world hands the backend the finished draw list to present. Besides that: device services, and
+// frame the backend hands the world the frame's input (time, pointer, app events, frame size); at
+// its end the world hands the backend the finished draw list to present. Besides that: device services, and
 // the output its sound goes to. platform/sdl/ (the window) and platform/headless/ (tests, tools)
 // implement it; a backend needs no more than this.
 

@@ -3,7 +3,8 @@
 // systems, and the frame loop.
 //
 // One call of frame() does, in this order:
-//   1. take the backend's frame input: advance the clocks, read the pointer and the frame size;
+//   1. take the backend's frame input: advance the clocks, read the pointer, the app events and the
+//      frame size;
 //   2. onStart of every active, enabled behaviour that has not had it;
 //   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
 //      then the systems' physics step (simulation, then trigger and contact events);
@@ -13,7 +14,6 @@
 //   7. build the frame's draw list (draw()) and hand it to the backend to present, when the
 //      backend shows this frame.
 
-#include "engine/core/backend.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object.hpp"
@@ -21,6 +21,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/app_events.hpp"
 #include "engine/input/pointer.hpp"
 
 #include <functional>
@@ -91,6 +92,9 @@ class World {
   // Loads at once (start-up and tests). False when refused; the current scene is unchanged then.
   bool loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // Whether content/scenes/NAME.json exists (no log line); the names of every scene there, sorted.
+  bool hasScene(const std::string& name) const;
+  std::vector<std::string> sceneNames() const;
   const std::string& contentDir() const { return config_.contentDir; }
   const std::string& dataDir() const { return config_.dataDir; }
   const std::string& applicationId() const { return config_.applicationId; }
@@ -99,6 +103,8 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const Pointer& pointer() const { return pointer_; }
+  // The back key and focus losses the backend reported at the start of this frame.
+  const AppEvents& appEvents() const { return appEvents_; }
   Backend& backend() { return backend_; }
   Preferences& preferences() { return *preferences_; }
   // The scene's random numbers, seeded again from the scene's name at every load.
@@ -170,6 +176,7 @@ class World {
   Pointer pointer_;
   bool hadFrame_ = false;
   int frameWidth_ = 0, frameHeight_ = 0;
+  AppEvents appEvents_;
   Random random_{Random::seedFor("")};
   std::unique_ptr<Preferences> preferences_;
   double physicsAccumulator_ = 0;

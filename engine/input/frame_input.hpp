@@ -1,8 +1,10 @@
 #pragma once
 // What a backend hands the world at the start of every frame: the real time since the previous
-// frame, the primary pointer as it stands, and the size of the frame in pixels.
+// frame, the primary pointer as it stands, the app events since the previous frame, and the size
+// of the frame in pixels.
 
 #include "engine/core/math.hpp"
+#include "engine/input/app_events.hpp"
 
 namespace eng {
 
@@ -11,6 +13,7 @@ struct FrameInput {
   bool pointerDown = false;
   Vec2 pointerPosition;  // window pixels, origin at the bottom left
   int width = 0, height = 0;
+  AppEvents events;
 };
 
 }  // namespace eng

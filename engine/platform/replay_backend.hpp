@@ -12,6 +12,8 @@ class ReplayBackend : public ForwardingBackend {
  public:
   ReplayBackend(Backend& inner, ReplayData data);
 
+  // The recording holds only the pointer: the back key and focus losses (which pause a level) are
+  // left out, so that a replay plays the same frames as the run it was recorded from.
   FrameInput beginFrame() override;
 
   // The number of frames played so far, and whether the recording's last frame has been played.

@@ -38,7 +38,8 @@ void Text::describe(TypeBuilder<Text>& t) {
       .field("color", &Text::color)
       .choice("hAlign", &Text::hAlign, {"Left", "Center", "Right"})
       .choice("vAlign", &Text::vAlign, {"Top", "Middle", "Bottom"})
-      .field("raycastTarget", &Text::raycastTarget);
+      .field("raycastTarget", &Text::raycastTarget)
+      .field("wrap", &Text::wrap);
 }
 ENGINE_REGISTER_TYPE(Text);
 

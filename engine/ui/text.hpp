@@ -28,6 +28,8 @@ class Text final : public Component {
   int hAlign = static_cast<int>(HAlign::Center);  // an HAlign, by name in content
   int vAlign = static_cast<int>(VAlign::Middle);  // a VAlign, by name in content
   bool raycastTarget = false;
+  // Breaks lines at spaces where a line would pass the rectangle's width ("\n" always breaks).
+  bool wrap = false;
 
   // The runs of the current text, unmarked parts in `color` at full alpha.
   const std::vector<TextRun>& runs() const;

@@ -9,6 +9,7 @@
 #include <map>
 
 int LocalizationGame::idioma = 0;
+int LocalizationGame::idiomaForzado = -1;
 std::string LocalizationGame::tutorialMoverse;
 std::string LocalizationGame::tutorialDash;
 std::string LocalizationGame::tutorialInterruptor;
@@ -123,7 +124,7 @@ bool LocalizationGame::loadTable(const std::string& contentDir) {
 void LocalizationGame::setLanguaje(eng::World& world) {
   const std::string& dir = world.contentDir();
   if (dir != table().loadedFrom && eng::files::exists(dir + "/texts.json")) loadTable(dir);
-  idioma = world.preferences().getInt("idioma");
+  idioma = idiomaForzado >= 0 ? idiomaForzado : world.preferences().getInt("idioma");
   if (idioma == 1)
     setSpanish();
   else if (idioma == 0)

@@ -17,6 +17,7 @@ class World;
 class LocalizationGame {
  public:
   static int idioma;
+  static int idiomaForzado;
 
   static std::string tutorialMoverse;
   static std::string tutorialDash;
@@ -45,6 +46,9 @@ class LocalizationGame {
   static void setEnglish();
   static void setSpanish();
   static int DevuelveLenguaje() { return idioma; }
+  // A language for the whole run that wins over "idioma" (the --lang option): 0 English,
+  // 1 Spanish; -1 ends the override. It is never stored.
+  static void forzarIdioma(int valor) { idiomaForzado = valor; }
 
   // Replaces the table with CONTENT_DIR/texts.json. On an error (logged, naming the file and the
   // entry) the current table and texts stay as they are and the result is false.

@@ -1,7 +1,7 @@
 #pragma once
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
-// pointer, a fixed screen size, recorded addresses instead of opened ones. It shows no frame (the
-// world builds no draw list) unless an offscreen frame is attached.
+// pointer, back key and focus losses, a fixed screen size, recorded addresses instead of opened
+// ones. It shows no frame (the world builds no draw list) unless an offscreen frame is attached.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
@@ -19,7 +19,9 @@ class HeadlessBackend : public Backend {
   HeadlessBackend(int width = 1080, int height = 1920) : width_(width), height_(height) {}
 
   FrameInput beginFrame() override {
-    return {frameSeconds_, pointerDown_, pointerPosition_, width_, height_};
+    const FrameInput input{frameSeconds_, pointerDown_, pointerPosition_, width_, height_, events_};
+    events_ = {};
+    return input;
   }
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
@@ -39,6 +41,9 @@ class HeadlessBackend : public Backend {
   }
   bool pointerDown() const { return pointerDown_; }
   Vec2 pointerPosition() const { return pointerPosition_; }
+  // Seen by the next frame.
+  void pressBack() { events_.back = true; }
+  void loseFocus() { events_.focusLost = true; }
   void setScreenSize(int width, int height) {
     width_ = width;
     height_ = height;
@@ -53,6 +58,7 @@ class HeadlessBackend : public Backend {
   int width_, height_;
   bool pointerDown_ = false;
   Vec2 pointerPosition_;
+  AppEvents events_;
   std::string language_ = "en";
   double frameSeconds_ = kFrameSeconds;
   std::vector<std::string> openedUrls_;

@@ -89,9 +89,16 @@ void SdlBackend::pumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          events_.focusLost = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        events_.focusLost = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+          events_.back = true;
         break;
       default:
         break;
@@ -115,8 +122,14 @@ FrameInput SdlBackend::beginFrame() {
   nextFrameAt_ = nextFrameAt_ + period < seconds(now) ? seconds(now) + period : nextFrameAt_ + period;
 
   pumpEvents();
-  FrameInput input{
-      .realSeconds = dt, .pointerDown = false, .pointerPosition = {}, .width = pixelsW_, .height = pixelsH_};
+  // Esc (or a phone's back button); focus lost, minimised or sent to the background.
+  FrameInput input{.realSeconds = dt,
+                   .pointerDown = false,
+                   .pointerPosition = {},
+                   .width = pixelsW_,
+                   .height = pixelsH_,
+                   .events = events_};
+  events_ = {};
   pointer_.readFrame(input.pointerDown, input.pointerPosition);
   return input;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The window backend over SDL2: a resizable, high-DPI aware window (portrait 540 x 960 points by
 // default; F11 toggles fullscreen; closing it quits), frames paced to the target frame rate, the
-// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, the
-// user's language from SDL_GetPreferredLocales, and addresses opened with SDL_OpenURL.
+// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, Esc
+// and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
+// opened with SDL_OpenURL.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
@@ -67,6 +68,7 @@ class SdlBackend : public Backend {
   SdlPointerReader pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
   bool quit_ = false;
+  AppEvents events_;
   bool fullscreen_ = false;
   bool capture_ = false;
   RgbaImage lastFrame_;

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten node-acorn dpkg-dev chromium python3-websocket)

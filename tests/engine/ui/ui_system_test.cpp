@@ -204,6 +204,15 @@ TEST(UiPointerRouting, ReleaseIsLostWhenThePressedElementGoesAway) {
   EXPECT_EQ(join(UiProbe::calls()), "ButtonB.Down");
 }
 
+TEST(UiPointerRouting, ATargetTakesTheCallsOfTheElement) {
+  uitest::UiWorld w;
+  w.load("UiTarget");
+  UiProbe::calls().clear();
+  w.press({540, 960});
+  w.release({540, 960});
+  EXPECT_EQ(join(UiProbe::calls()), "Receiver.Down Receiver.Click");
+}
+
 TEST(UiPointerRouting, AHandlerMayStartAnEngineSystem) {
   uitest::UiWorld w;
   w.load("UiButtons");

@@ -1,9 +1,17 @@
 #pragma once
 // The world's view of the platform it runs on. The frame's data flows one way: at the start of a
 // frame the backend hands the world the frame's input (time, pointer, app events, frame size); at
-// its end the world hands the backend the finished draw list to present. Besides that: device services, and
-// the output its sound goes to. platform/sdl/ (the window) and platform/headless/ (tests, tools)
-// implement it; a backend needs no more than this.
+// its end the world hands the backend the finished draw list to present, and the audio system
+// hands the output its mixer's state. A backend is no more than that:
+//   - open: its own factory (SdlBackend::open, WebBackend::open, a HeadlessBackend);
+//   - poll input: beginFrame(), quitRequested();
+//   - present a draw list: frameList(), present();
+//   - feed audio: audioOutput(), the AudioOutput that mixes what the world plays;
+//   - files: the data folder is read and written through core/files.hpp over the platform's file
+//     system; a platform that must copy it elsewhere listens with files::setFolderChangeListener;
+//   - device services: screen size, target frame rate, system language, opening an address.
+// platform/sdl/ (the window), platform/web/ (the browser) and platform/headless/ (tests, tools)
+// implement it.
 
 #include "engine/input/frame_input.hpp"
 

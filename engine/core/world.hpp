@@ -19,6 +19,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/app_events.hpp"
@@ -142,9 +143,6 @@ class World {
   friend class Component;
   friend class Behaviour;
 
-  struct RoutineEntry;
-  struct InvokeEntry;
-
   System& addSystem(std::type_index type, std::unique_ptr<System> system);
   // Puts a freshly built copy or prefab at its place and lets it join the world.
   Object* place(const BuiltObjects& built, Vec3 position, float rotation, Object* parent);
@@ -162,13 +160,8 @@ class World {
   void doSceneLoad(const std::string& name);
   bool validSceneName(const std::string& name) const;
 
+  // Refused (with a log line) while the owner is inactive or destroyed.
   void startRoutine(Behaviour& owner, Routine routine);
-  void stopRoutines(const Behaviour& owner);
-  void resumeRoutine(RoutineEntry& entry);
-  void runRoutines();
-  void invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period);
-  void cancelInvokes(const Behaviour& owner);
-  void runInvokes();
 
   Backend& backend_;
   WorldConfig config_;
@@ -188,8 +181,7 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextCreationIndex_ = 1;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<InvokeEntry> invokes_;
+  Scheduler scheduler_{time_};
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;

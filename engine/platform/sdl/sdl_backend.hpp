@@ -64,6 +64,10 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlFrameRenderer> frame_;
   SdlPointerReader pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
+  // The window's place and size in points before full screen, and whether full screen is a
+  // borderless window covering the screen (no window manager to ask for it).
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  bool coverScreen_ = false;
   bool quit_ = false;
   bool fullscreen_ = false;
   bool capture_ = false;

@@ -78,6 +78,11 @@ void World::frame() {
   Vec2 at;
   const double real = backend_.beginFrame(down, at);
   time_.advance(real);
+  const ScreenArea area = screenArea();
+  if (down && !pointer_.down && !area.contains(at)) down = false;
+  if (down)
+    at = {std::clamp(at.x, area.origin().x, area.origin().x + static_cast<float>(area.width) - 1),
+          std::clamp(at.y, area.origin().y, area.origin().y + static_cast<float>(area.height) - 1)};
   pointer_.update(down, at);
   physicsAccumulator_ += time_.gameDelta_;
   for (System* s : systemsNow()) s->frameStart();
@@ -125,6 +130,10 @@ void World::frame() {
 
   // 7. Draw.
   backend_.draw(*this);
+}
+
+ScreenArea World::screenArea() const {
+  return ScreenArea::fit(backend_.screenWidth(), backend_.screenHeight());
 }
 
 void World::drawSystems() {

@@ -18,6 +18,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/screen_area.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/pointer.hpp"
@@ -98,6 +99,10 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const Pointer& pointer() const { return pointer_; }
+  // The part of the frame the game draws into (ScreenArea): what the camera and the UI take as the
+  // screen. A press that starts outside it does not reach the game; a press held from inside is
+  // kept at its edge.
+  ScreenArea screenArea() const;
   Backend& backend() { return backend_; }
   Preferences& preferences() { return *preferences_; }
   // The scene's random numbers, seeded again from the scene's name at every load.

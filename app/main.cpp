@@ -7,17 +7,61 @@
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/backend_choice.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
-constexpr const char* kFirstScene = "Level1.1";
+
+// The developer splash, the first-launch consent and then the main menu.
+constexpr const char* kFirstScene = "Inicio";
 // The game's identity: its application identifier and its folder in the user's data folder.
 constexpr const char* kApplicationId = "studio.starwisp.game";
 constexpr const char* kDataFolderName = "starwisp";
+
+// Whether FILE can be written, without leaving a file behind that was not there before.
+bool canWrite(const std::string& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  const bool ok = static_cast<bool>(std::ofstream(path, std::ios::app | std::ios::binary));
+  if (ok && !existed) std::filesystem::remove(path, ec);
+  return ok;
+}
+
+// A fresh data folder for watching a replay, removed when the run ends.
+class ScratchDataFolder {
+ public:
+  bool create(std::string& error) {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+      error = "no temporary folder: " + ec.message();
+      return false;
+    }
+    for (int i = 0; i < 100 && path_.empty(); ++i) {
+      const auto candidate = base / ("starwisp-replay-" + std::to_string(std::random_device{}()));
+      if (std::filesystem::create_directory(candidate, ec)) path_ = candidate.string();
+    }
+    if (path_.empty()) error = "cannot create a temporary data folder in " + base.string();
+    return !path_.empty();
+  }
+  ~ScratchDataFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +76,15 @@ int main(int argc, char** argv) {
     std::printf("%s", eng::launchUsage(argv[0]).c_str());
     return 0;
   }
+
+  // Fail now rather than after the whole run when the picture cannot be written.
+  if (!options->screenshot.empty() && !canWrite(options->screenshot)) {
+    std::fprintf(stderr, "%s: --screenshot: cannot write %s\n", argv[0], options->screenshot.c_str());
+    return 2;
+  }
+  // --lang stands for the system language (a first launch stores it) and shows for the whole run,
+  // whatever language is stored.
+  if (!options->language.empty()) LocalizationGame::forzarIdioma(options->language == "es" ? 1 : 0);
 
   // The window, or the headless backend for --headless.
   eng::BackendChoice choice;
@@ -68,11 +121,35 @@ int main(int argc, char** argv) {
     backend = recorder.get();
   }
 
+  // Watching a replay never touches the player's own save and preferences.
+  ScratchDataFolder scratch;
+  std::string dataDir = options->dataDir;
+  if (replayer && dataDir.empty()) {
+    if (!scratch.create(error)) {
+      std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
+      return 1;
+    }
+    dataDir = scratch.path();
+    std::printf(
+        "replaying against a fresh data folder (%s); your own save and preferences stay as they are\n",
+        dataDir.c_str());
+  }
+
   eng::World world(*backend, {.contentDir = {},
-                              .dataDir = options->dataDir,
+                              .dataDir = dataDir,
                               .applicationId = kApplicationId,
                               .dataFolderName = kDataFolderName});
+  // The interface texts, in English until a DataManager applies the language preference.
+  if (!LocalizationGame::loadTable(world.contentDir())) return 1;
+  LocalizationGame::setEnglish();
   const std::string scene = options->scene.empty() ? kFirstScene : options->scene;
+  if (!world.hasScene(scene)) {
+    std::string names;
+    for (const std::string& n : world.sceneNames()) names += "  " + n + "\n";
+    std::fprintf(stderr, "%s: --scene: no scene named \"%s\"; the scenes are:\n%s", argv[0], scene.c_str(),
+                 names.c_str());
+    return 2;
+  }
   if (!world.loadSceneNow(scene)) return 1;
 
   long frames = options->frames;

@@ -24,6 +24,11 @@ if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" | grep -vE '^(engine/physic
   echo "only engine/physics/ (and its benchmark against bare Box2D) may include Box2D" >&2
   exit 1
 fi
+# The JSON library is the content reader's own: everything else reads files through it.
+if grep -rnE '#include\s*[<"]nlohmann/' "${sources[@]}" | grep -vE '^(engine/content/reader/|tests/boundary/)'; then
+  echo "only engine/content/reader/ includes the JSON library" >&2
+  exit 1
+fi
 
 jobs=$(nproc)
 cmake --preset asan >/dev/null

@@ -19,6 +19,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
+#include "game/flow/LocalizationGame.hpp"
 #include "game/player/PlayerController.hpp"
 
 #include <algorithm>
@@ -194,6 +195,8 @@ int main(int argc, char** argv) {
   eng::HeadlessBackend backend;
   eng::RecordingBackend recorder(backend, argv[2]);
   eng::World world(recorder, {.contentDir = content, .dataDir = data});
+  if (!LocalizationGame::loadTable(world.contentDir())) return 1;
+  LocalizationGame::setEnglish();
   if (!world.loadSceneNow(plan.start)) return 1;
 
   Hand hand(backend);

@@ -1,9 +1,9 @@
-// Loads every scene and prefab under a content folder and reports every error: broken files
-// (unknown components or fields, wrong types, dangling references) and broken object-layout
-// contracts of the classes in them. A level's field (the walls below "Limites") must show whole
-// through its camera at every screen shape the game draws into, and a level scene ("Level...")
-// needs its camera adaptation, its clouds and its parallax layer. Exit status 1 when anything is
-// wrong.
+// Loads the interface texts and every scene and prefab under a content folder and reports every
+// error: broken files (unknown components or fields, wrong types, dangling references) and broken
+// object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
+// show whole through its camera at every screen shape the game draws into, and a level scene
+// ("Level...") needs its camera adaptation, its clouds and its parallax layer. Exit status 1 when
+// anything is wrong.
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +13,7 @@
 #include "game/ambience/CompruebaDispositivo.hpp"
 #include "game/ambience/CreadorNubes.hpp"
 #include "game/ambience/ParalaxBackground.hpp"
+#include "game/flow/LocalizationGame.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
   const std::string content = argv[1];
   const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
   int problems = 0, checked = 0;
+
+  // The interface texts (their errors are logged to stderr).
+  ++checked;
+  if (!LocalizationGame::loadTable(content)) ++problems;
 
   eng::HeadlessBackend backend;
   for (const std::string& kind : {std::string("scenes"), std::string("prefabs")}) {

@@ -2,62 +2,25 @@
 
 #include "engine/anim/anim_clip.hpp"
 #include "engine/anim/anim_controller.hpp"
+#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/registry.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace eng {
 namespace {
 
-using nlohmann::json;
+using content::Value;
 
-struct AnimError {
-  std::string message;
-};
+constexpr content::Format kClipFormat{"starwisp-clip", AnimFile::kFormatVersion};
+constexpr content::Format kControllerFormat{"starwisp-animator", AnimFile::kFormatVersion};
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw AnimError{where + (what.empty() ? "" : ": " + what)};
-}
-
-std::string shown(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
-void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
-  for (const auto& item : obj.items()) {
-    const std::string& key = item.key();  // a named variable: clang 14 cannot capture bindings
-    if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-      fail(where, "unknown field \"" + key + "\"");
-  }
-}
-
-bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
-
-void checkHeader(const json& doc, const char* format, const std::string& file) {
-  if (!doc.is_object()) throw AnimError{file + ": expected a JSON object at the top"};
-  const auto f = doc.find("format");
-  if (f == doc.end() || !f->is_string() || *f != format)
-    throw AnimError{file + ": field \"format\": expected \"" + format + "\"" +
-                    (f != doc.end() ? ", got " + shown(*f) : std::string())};
-  const auto v = doc.find("version");
-  if (v == doc.end() || !v->is_number_integer() || v->get<int>() < 1 ||
-      v->get<int>() > AnimFile::kFormatVersion)
-    throw AnimError{file + ": field \"version\": this game reads version 1 to " +
-                    std::to_string(AnimFile::kFormatVersion)};
-}
-
-json parseJson(const std::string& file, const std::string& text) {
-  try {
-    return json::parse(text);
-  } catch (const json::exception& e) {
-    throw AnimError{file + ": malformed JSON (" + e.what() + ")"};
-  }
+// A time, length or speed: a number from 0.
+float fromZero(const Value& v, std::string_view what) {
+  if (!v.isNumber() || v.node().number < 0) v.expected(what);
+  return v.number();
 }
 
 int channelIndex(char c, bool colour) {
@@ -67,7 +30,7 @@ int channelIndex(char c, bool colour) {
 }
 
 // Works out what a track keys from its property name.
-void bindProperty(AnimTrack& t, const std::string& where) {
+void bindProperty(AnimTrack& t, const Value& where) {
   const std::string& p = t.property;
   auto axis = [&](std::string_view base, AnimTrack::Target target) {
     if (p == base) {
@@ -99,17 +62,17 @@ void bindProperty(AnimTrack& t, const std::string& where) {
     return;
   const auto dot = p.find('.');
   if (dot == std::string::npos || dot == 0)
-    fail(where,
-         "expected \"active\", \"rotation\", \"localPosition(.x/.y/.z)\", \"localScale(.x/.y/.z)\" or "
-         "\"ComponentType.field\"");
+    where.fail(
+        "expected \"active\", \"rotation\", \"localPosition(.x/.y/.z)\", \"localScale(.x/.y/.z)\" or "
+        "\"ComponentType.field\"");
   t.component = p.substr(0, dot);
   const std::string rest = p.substr(dot + 1);
   const auto dot2 = rest.find('.');
   const std::string fieldName = rest.substr(0, dot2);
   const TypeInfo* type = Registry::instance().find(t.component);
-  if (!type) fail(where, "unknown component type \"" + t.component + "\"");
+  if (!type) where.fail("unknown component type \"" + t.component + "\"");
   t.field = type->field(fieldName);
-  if (!t.field) fail(where, "component " + t.component + " has no field \"" + fieldName + "\"");
+  if (!t.field) where.fail("component " + t.component + " has no field \"" + fieldName + "\"");
   const FieldKind kind = t.field->kind;
   const bool colour = kind == FieldKind::Color;
   if (dot2 != std::string::npos) {
@@ -117,14 +80,14 @@ void bindProperty(AnimTrack& t, const std::string& where) {
     const int index = channel.size() == 1 ? channelIndex(channel[0], colour) : -1;
     const int channels = kind == FieldKind::Vec2 ? 2 : 3;
     if (!(colour || kind == FieldKind::Vec2 || kind == FieldKind::Vec3))
-      fail(where, "field \"" + fieldName + "\" is " + fieldKindName(kind) + " and has no channel \"" +
-                      channel + "\"");
+      where.fail("field \"" + fieldName + "\" is " + fieldKindName(kind) + " and has no channel \"" +
+                 channel + "\"");
     if (index < 0 || (!colour && index >= channels))
-      fail(where, "field \"" + fieldName + "\" has no channel \"" + channel + "\" (expected " +
-                      (colour          ? ".r, .g, .b or .a"
-                       : channels == 2 ? ".x or .y"
-                                       : ".x, .y or .z") +
-                      ")");
+      where.fail("field \"" + fieldName + "\" has no channel \"" + channel + "\" (expected " +
+                 (colour          ? ".r, .g, .b or .a"
+                  : channels == 2 ? ".x or .y"
+                                  : ".x, .y or .z") +
+                 ")");
     t.offset = index;
     t.count = 1;
     return;
@@ -148,152 +111,131 @@ void bindProperty(AnimTrack& t, const std::string& where) {
       t.count = 3;
       break;
     default:
-      fail(where, "field \"" + fieldName + "\" is " + fieldKindName(kind) + ", which cannot be animated");
+      where.fail("field \"" + fieldName + "\" is " + fieldKindName(kind) + ", which cannot be animated");
   }
 }
 
-bool hexColour(const std::string& s, std::array<float, 4>& out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  for (std::size_t i = 1; i < s.size(); ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    out[i] = 1 + 2 * i < s.size()
-                 ? static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f
-                 : 1.0f;
-  return true;
-}
-
 // The value of one key; the first key of a whole-vector track settles its channel count.
-std::array<float, 4> keyValue(AnimTrack& t, const json& v, bool first, const std::string& where) {
+std::array<float, 4> keyValue(AnimTrack& t, const Value& v, bool first) {
   std::array<float, 4> out{};
   const bool flag = t.target == AnimTrack::Target::Active || (t.field && t.field->kind == FieldKind::Bool);
   const bool whole = t.count > 1;
   const bool colour = t.field && t.field->kind == FieldKind::Color;
   if (flag) {
-    if (v.is_boolean())
-      out[0] = v.get<bool>() ? 1.0f : 0.0f;
-    else if (v.is_number_integer() && (v == 0 || v == 1))
-      out[0] = v.get<float>();
+    if (v.isBool())
+      out[0] = v.boolean() ? 1.0f : 0.0f;
+    else if (v.isInteger() && (v.node().whole == 0 || v.node().whole == 1))
+      out[0] = static_cast<float>(v.node().whole);
     else
-      fail(where, "expected true or false, got " + shown(v));
+      v.expected("true or false");
     return out;
   }
   if (!whole) {
-    if (!finiteNumber(v)) fail(where, "expected a number, got " + shown(v));
-    if (t.field && t.field->kind == FieldKind::Int && !v.is_number_integer())
-      fail(where, "expected a whole number, got " + shown(v));
-    out[0] = v.get<float>();
+    out[0] = t.field && t.field->kind == FieldKind::Int ? static_cast<float>(v.integer()) : v.number();
     return out;
   }
-  if (colour && v.is_string()) {
-    if (!hexColour(v.get<std::string>(), out))
-      fail(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + shown(v));
+  if (colour && v.isString()) {
+    const content::Rgba c = v.colour();
+    out = {c.r, c.g, c.b, c.a};
     if (first)
       t.count = 4;
     else if (t.count != 4)
-      fail(where, "every key of the track must give the same channels");
+      v.fail("every key of the track must give the same channels");
     return out;
   }
   const bool vec3 = !colour && (t.target != AnimTrack::Target::Field || t.field->kind == FieldKind::Vec3);
-  const std::string expected = colour ? "[r, g, b] or [r, g, b, a]" : vec3 ? "[x, y] or [x, y, z]" : "[x, y]";
-  const std::size_t lo = colour ? 3 : 2, hi = colour ? 4 : vec3 ? 3 : 2;
-  if (!v.is_array() || v.size() < lo || v.size() > hi ||
-      std::any_of(v.begin(), v.end(), [](const json& e) { return !finiteNumber(e); }))
-    fail(where, "expected " + expected + ", got " + shown(v));
+  const std::string_view shape = colour ? "[r, g, b], [r, g, b, a] or a colour \"#RRGGBB\""
+                                 : vec3 ? "[x, y] or [x, y, z]"
+                                        : "[x, y]";
+  const std::vector<float> n = v.numbers(colour ? 3 : 2, colour ? 4 : vec3 ? 3 : 2, shape);
   if (first)
-    t.count = static_cast<int>(v.size());
-  else if (static_cast<std::size_t>(t.count) != v.size())
-    fail(where,
-         "every key of the track must give the same channels (" + std::to_string(t.count) + " values)");
-  for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
+    t.count = static_cast<int>(n.size());
+  else if (static_cast<std::size_t>(t.count) != n.size())
+    v.fail("every key of the track must give the same channels (" + std::to_string(t.count) + " values)");
+  std::copy(n.begin(), n.end(), out.begin());
   return out;
 }
 
-AnimTrack parseTrack(const json& j, std::size_t index, const std::string& clipWhere) {
+// `entry` is labelled "track N".
+AnimTrack parseTrack(const Value& entry) {
   AnimTrack t;
-  std::string where = clipWhere + "track " + std::to_string(index + 1);
-  if (!j.is_object()) fail(where, "expected an object with \"property\" and \"keys\"");
-  const auto prop = j.find("property");
-  if (prop == j.end() || !prop->is_string()) fail(where, "field \"property\": expected a string");
-  t.property = prop->get<std::string>();
-  where += " \"" + t.property + "\"";
-  onlyKeys(j, {"path", "property", "interpolation", "keys"}, where);
-  if (const auto p = j.find("path"); p != j.end()) {
-    if (!p->is_string()) fail(where, "field \"path\": expected a path of child names, got " + shown(*p));
-    t.path = p->get<std::string>();
+  if (!entry.isObject()) entry.fail("expected an object with \"property\" and \"keys\"");
+  const auto prop = entry.find("property");
+  if (!prop || !prop->isString()) entry.fail("field \"property\": expected a string");
+  t.property = prop->string();
+  const Value track = entry.at(entry.where() + " \"" + t.property + "\"");
+  track.allowKeys({"path", "property", "interpolation", "keys"});
+  if (const auto p = track.find("path")) {
+    if (!p->isString()) p->expected("a path of child names");
+    t.path = p->string();
   }
-  bindProperty(t, where);
-  if (const auto i = j.find("interpolation"); i != j.end()) {
-    if (*i == "step")
+  bindProperty(t, track);
+  if (const auto i = track.find("interpolation")) {
+    if (i->is("step"))
       t.stepped = true;
-    else if (*i != "linear")
-      fail(where, "field \"interpolation\": expected \"linear\" or \"step\", got " + shown(*i));
+    else if (!i->is("linear"))
+      i->expected("\"linear\" or \"step\"");
   }
-  const auto keys = j.find("keys");
-  if (keys == j.end() || !keys->is_array() || keys->empty())
-    fail(where, "field \"keys\": expected a list of [time, value]");
-  for (std::size_t k = 0; k < keys->size(); ++k) {
-    const json& key = (*keys)[k];
-    const std::string kw = where + ", key " + std::to_string(k + 1);
-    if (!key.is_array() || key.size() != 2) fail(kw, "expected [time, value], got " + shown(key));
-    if (!finiteNumber(key[0]) || key[0].get<double>() < 0)
-      fail(kw, "time: expected seconds from 0, got " + shown(key[0]));
+  const auto keys = track.find("keys");
+  if (!keys || !keys->isList() || keys->empty())
+    track.fail("field \"keys\": expected a list of [time, value]");
+  const Value list = keys->at(track.where());
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const Value key = list.item(k, "key " + std::to_string(k + 1));
+    if (!key.isList() || key.size() != 2) key.expected("[time, value]");
     AnimKey out;
-    out.time = key[0].get<float>();
+    out.time = fromZero(key.item(0, "time"), "seconds from 0");
     if (!t.keys.empty() && out.time < t.keys.back().time)
-      fail(kw, "time " + shown(key[0]) + " comes before the previous key's");
-    out.value = keyValue(t, key[1], k == 0, kw);
+      key.fail("time " + key.item(0).shown() + " comes before the previous key's");
+    out.value = keyValue(t, key.item(1), k == 0);
     t.keys.push_back(out);
   }
   return t;
 }
 
-// `where` starts the messages: "FILE: " or "FILE: state \"S\", ".
-std::shared_ptr<AnimClip> parseClipBody(const json& doc, const std::string& name, const std::string& where,
-                                        bool inPlace) {
+// `doc` is a clip file's top or a clip written in place in a state (`inPlace`).
+std::shared_ptr<AnimClip> parseClipBody(const Value& doc, const std::string& name, bool inPlace) {
   auto clip = std::make_shared<AnimClip>();
   clip->name = name;
+  if (!doc.isObject()) doc.expected("a clip {\"tracks\", \"events\", \"length\", \"loop\"}");
   if (inPlace)
-    onlyKeys(doc, {"length", "loop", "tracks", "events"}, where + "clip");
+    doc.allowKeys({"length", "loop", "tracks", "events"});
   else
-    onlyKeys(doc, {"format", "version", "length", "loop", "tracks", "events"},
-             where.substr(0, where.size() - 2));
-  const std::string base = where.substr(0, where.size() - 2);
+    doc.allowKeys({"format", "version", "length", "loop", "tracks", "events"});
   float last = 0;
-  if (const auto tr = doc.find("tracks"); tr != doc.end()) {
-    if (!tr->is_array()) fail(base, "field \"tracks\": expected a list");
-    for (std::size_t i = 0; i < tr->size(); ++i) {
-      clip->tracks.push_back(parseTrack((*tr)[i], i, where));
+  if (const auto tr = doc.find("tracks")) {
+    tr->list();
+    const Value tracks = tr->at(doc.where());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      clip->tracks.push_back(parseTrack(tracks.item(i, "track " + std::to_string(i + 1))));
       last = std::max(last, clip->tracks.back().keys.back().time);
     }
   }
-  if (const auto ev = doc.find("events"); ev != doc.end()) {
-    if (!ev->is_array()) fail(base, "field \"events\": expected a list");
-    for (std::size_t i = 0; i < ev->size(); ++i) {
-      const json& e = (*ev)[i];
-      const std::string ew = where + "event " + std::to_string(i + 1);
-      if (!e.is_object()) fail(ew, "expected {\"time\", \"method\"}");
-      onlyKeys(e, {"time", "method", "arg"}, ew);
+  if (const auto ev = doc.find("events")) {
+    ev->list();
+    const Value events = ev->at(doc.where());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Value e = events.item(i, "event " + std::to_string(i + 1));
+      if (!e.isObject()) e.fail("expected {\"time\", \"method\"}");
+      e.allowKeys({"time", "method", "arg"});
       AnimEvent out;
       const auto m = e.find("method");
-      if (m == e.end() || !m->is_string() || m->get<std::string>().empty())
-        fail(ew, "field \"method\": expected a method name");
-      out.method = m->get<std::string>();
+      if (!m || !m->isString() || m->string().empty()) e.fail("field \"method\": expected a method name");
+      out.method = m->string();
       const auto t = e.find("time");
-      if (t == e.end() || !finiteNumber(*t) || t->get<double>() < 0)
-        fail(ew, "field \"time\": expected seconds from 0");
-      out.time = t->get<float>();
-      if (const auto a = e.find("arg"); a != e.end()) {
-        if (a->is_boolean())
-          out.arg = a->get<bool>();
-        else if (a->is_number_integer())
-          out.arg = a->get<int>();
-        else if (finiteNumber(*a))
-          out.arg = a->get<float>();
-        else if (a->is_string())
-          out.arg = a->get<std::string>();
+      if (!t) e.fail("field \"time\": expected seconds from 0");
+      out.time = fromZero(*t, "seconds from 0");
+      if (const auto a = e.find("arg")) {
+        if (a->isBool())
+          out.arg = a->boolean();
+        else if (a->isInteger())
+          out.arg = a->integer();
+        else if (a->isNumber())
+          out.arg = a->number();
+        else if (a->isString())
+          out.arg = a->string();
         else
-          fail(ew, "field \"arg\": expected a boolean, a number or a string, got " + shown(*a));
+          a->expected("a boolean, a number or a string");
       }
       last = std::max(last, out.time);
       clip->events.push_back(std::move(out));
@@ -301,21 +243,20 @@ std::shared_ptr<AnimClip> parseClipBody(const json& doc, const std::string& name
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
   }
-  if (const auto l = doc.find("loop"); l != doc.end()) {
-    if (!l->is_boolean()) fail(base, "field \"loop\": expected true or false, got " + shown(*l));
-    clip->loop = l->get<bool>();
-  }
+  if (const auto l = doc.find("loop")) clip->loop = l->boolean();
   clip->length = last;
-  if (const auto l = doc.find("length"); l != doc.end()) {
-    if (!finiteNumber(*l) || l->get<double>() < 0)
-      fail(base, "field \"length\": expected seconds, got " + shown(*l));
-    clip->length = l->get<float>();
+  if (const auto l = doc.find("length")) {
+    clip->length = fromZero(*l, "seconds");
     if (clip->length < last)
-      fail(base, "field \"length\": " + shown(*l) + " s ends before the last key or event (" +
-                     std::to_string(last) + " s)");
+      l->fail(l->shown() + " s ends before the last key or event (" + std::to_string(last) + " s)");
   }
-  if (clip->loop && clip->length <= 0) fail(base, "a looping clip needs a length above 0");
+  if (clip->loop && clip->length <= 0) doc.fail("a looping clip needs a length above 0");
   return clip;
+}
+
+bool validName(const std::string& n) {
+  return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
+         n.find("..") == std::string::npos;
 }
 
 class ControllerReader {
@@ -326,144 +267,134 @@ class ControllerReader {
   }
 
   std::shared_ptr<AnimController> read() {
-    if (!validName(name_)) throw AnimError{"animator \"" + name_ + "\": not a file name of " + folder_};
+    if (!validName(name_)) throw content::Error{"animator \"" + name_ + "\": not a file name of " + folder_};
     const auto text = files::readAll(file_);
-    if (!text) throw AnimError{"animator \"" + name_ + "\": no file " + file_};
-    const json doc = parseJson(file_, *text);
-    checkHeader(doc, "starwisp-animator", file_);
-    onlyKeys(doc, {"format", "version", "parameters", "states", "default", "transitions"}, file_);
+    if (!text) throw content::Error{"animator \"" + name_ + "\": no file " + file_};
+    const content::Document doc = content::Document::open(file_, *text, kControllerFormat);
+    const Value top = doc.root();
+    top.allowKeys({"format", "version", "parameters", "states", "default", "transitions"});
     auto c = std::make_shared<AnimController>();
     c->name = name_;
-    readParams(doc, *c);
-    readStates(doc, *c);
-    if (const auto d = doc.find("default"); d != doc.end()) {
-      c->defaultState = d->is_string() ? c->findState(d->get<std::string>()) : -1;
-      if (c->defaultState < 0) fail(file_, "field \"default\": no state " + shown(*d));
+    readParams(top, *c);
+    readStates(top, *c);
+    if (const auto d = top.find("default")) {
+      c->defaultState = d->isString() ? c->findState(d->string()) : -1;
+      if (c->defaultState < 0) d->fail("no state " + d->shown());
     }
-    readTransitions(doc, *c);
+    readTransitions(top, *c);
     return c;
   }
 
-  static bool validName(const std::string& n) {
-    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
-           n.find("..") == std::string::npos;
+ private:
+  // The elements of the list `key` of `top`, each labelled "`label` N"; empty when absent.
+  static std::vector<Value> entries(const Value& top, std::string_view key, const std::string& label) {
+    std::vector<Value> out;
+    const auto list = top.find(key);
+    if (!list) return out;
+    list->list();
+    const Value at = list->at(top.where());
+    for (std::size_t i = 0; i < at.size(); ++i)
+      out.push_back(at.item(i, label + " " + std::to_string(i + 1)));
+    return out;
   }
 
- private:
-  void readParams(const json& doc, AnimController& c) {
-    const auto ps = doc.find("parameters");
-    if (ps == doc.end()) return;
-    if (!ps->is_array()) fail(file_, "field \"parameters\": expected a list");
-    for (std::size_t i = 0; i < ps->size(); ++i) {
-      const json& p = (*ps)[i];
-      std::string where = file_ + ": parameter " + std::to_string(i + 1);
-      if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
-          p["name"].get<std::string>().empty())
-        fail(where, "expected {\"name\", \"type\"}");
+  // An element with a non-empty "name", relabelled `label "NAME"`.
+  static Value named(const Value& entry, const std::string& label, std::string_view expected) {
+    const auto n = entry.isObject() ? entry.find("name") : std::nullopt;
+    if (!n || !n->isString() || n->string().empty()) entry.fail(expected);
+    return entry.at(label + " \"" + n->string() + "\"");
+  }
+
+  void readParams(const Value& top, AnimController& c) {
+    for (const Value& entry : entries(top, "parameters", "parameter")) {
+      const Value p = named(entry, "parameter", "expected {\"name\", \"type\"}");
       AnimParam out;
-      out.name = p["name"].get<std::string>();
-      where = file_ + ": parameter \"" + out.name + "\"";
-      onlyKeys(p, {"name", "type", "default"}, where);
-      if (c.findParam(out.name) >= 0) fail(where, "declared twice");
+      out.name = p.get("name").string();
+      p.allowKeys({"name", "type", "default"});
+      if (c.findParam(out.name) >= 0) p.fail("declared twice");
       const auto t = p.find("type");
-      if (t != p.end() && *t == "bool")
+      if (t && t->is("bool"))
         out.type = AnimParamType::Bool;
-      else if (t != p.end() && *t == "int")
+      else if (t && t->is("int"))
         out.type = AnimParamType::Int;
-      else if (t != p.end() && *t == "float")
+      else if (t && t->is("float"))
         out.type = AnimParamType::Float;
-      else if (t != p.end() && *t == "trigger")
+      else if (t && t->is("trigger"))
         out.type = AnimParamType::Trigger;
+      else if (t)
+        t->expected("\"bool\", \"int\", \"float\" or \"trigger\"");
       else
-        fail(where, "field \"type\": expected \"bool\", \"int\", \"float\" or \"trigger\"");
-      if (const auto d = p.find("default"); d != p.end()) {
-        const bool ok = out.type == AnimParamType::Int     ? d->is_number_integer()
-                        : out.type == AnimParamType::Float ? finiteNumber(*d)
-                                                           : d->is_boolean();
-        if (!ok) fail(where, "field \"default\": expected a value of its type, got " + shown(*d));
-        out.defaultValue = d->is_boolean() ? (d->get<bool>() ? 1.0f : 0.0f) : d->get<float>();
+        p.fail("field \"type\": missing");
+      if (const auto d = p.find("default")) {
+        switch (out.type) {
+          case AnimParamType::Int:
+            out.defaultValue = static_cast<float>(d->integer());
+            break;
+          case AnimParamType::Float:
+            out.defaultValue = d->number();
+            break;
+          default:
+            out.defaultValue = d->boolean() ? 1.0f : 0.0f;
+            break;
+        }
       }
       c.params.push_back(out);
     }
   }
 
-  void readStates(const json& doc, AnimController& c) {
-    const auto ss = doc.find("states");
-    if (ss == doc.end() || !ss->is_array() || ss->empty())
-      fail(file_, "field \"states\": expected a list of states");
-    for (std::size_t i = 0; i < ss->size(); ++i) {
-      const json& s = (*ss)[i];
-      std::string where = file_ + ": state " + std::to_string(i + 1);
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-          s["name"].get<std::string>().empty())
-        fail(where, "expected {\"name\", \"clip\"}");
+  void readStates(const Value& top, AnimController& c) {
+    const auto ss = top.find("states");
+    if (!ss || !ss->isList() || ss->empty()) top.fail("field \"states\": expected a list of states");
+    for (const Value& entry : entries(top, "states", "state")) {
+      const Value s = named(entry, "state", "expected {\"name\", \"clip\"}");
       AnimState out;
-      out.name = s["name"].get<std::string>();
-      where = file_ + ": state \"" + out.name + "\"";
-      onlyKeys(s, {"name", "clip", "speed"}, where);
-      if (c.findState(out.name) >= 0) fail(where, "declared twice");
-      if (out.name == "any")
-        fail(where, "\"any\" stands for every state in transitions; choose another name");
-      if (const auto sp = s.find("speed"); sp != s.end()) {
-        if (!finiteNumber(*sp) || sp->get<double>() < 0)
-          fail(where, "field \"speed\": expected a number from 0");
-        out.speed = sp->get<float>();
-      }
-      if (const auto cl = s.find("clip"); cl != s.end()) {
-        if (cl->is_object())
-          out.clip = parseClipBody(*cl, "clip of state \"" + out.name + "\"", where + ", ", true);
-        else if (cl->is_string())
-          out.clip = clipFile(cl->get<std::string>(), where);
+      out.name = s.get("name").string();
+      s.allowKeys({"name", "clip", "speed"});
+      if (c.findState(out.name) >= 0) s.fail("declared twice");
+      if (out.name == "any") s.fail("\"any\" stands for every state in transitions; choose another name");
+      if (const auto sp = s.find("speed")) out.speed = fromZero(*sp, "a number from 0");
+      if (const auto cl = s.find("clip")) {
+        if (cl->isObject())
+          out.clip = parseClipBody(cl->at(s.where()).in("clip"), "clip of state \"" + out.name + "\"", true);
+        else if (cl->isString())
+          out.clip = clipFile(*cl, s);
         else
-          fail(where, "field \"clip\": expected a clip name or a clip written in place, got " + shown(*cl));
+          cl->expected("a clip name or a clip written in place");
       }
       c.states.push_back(std::move(out));
     }
   }
 
-  void readTransitions(const json& doc, AnimController& c) {
-    const auto ts = doc.find("transitions");
-    if (ts == doc.end()) return;
-    if (!ts->is_array()) fail(file_, "field \"transitions\": expected a list");
-    for (std::size_t i = 0; i < ts->size(); ++i) {
-      const json& t = (*ts)[i];
-      const std::string where = file_ + ": transition " + std::to_string(i + 1);
-      if (!t.is_object()) fail(where, "expected {\"from\", \"to\", \"when\"}");
-      onlyKeys(t, {"from", "to", "when", "afterClipEnd"}, where);
+  void readTransitions(const Value& top, AnimController& c) {
+    for (const Value& t : entries(top, "transitions", "transition")) {
+      if (!t.isObject()) t.fail("expected {\"from\", \"to\", \"when\"}");
+      t.allowKeys({"from", "to", "when", "afterClipEnd"});
       AnimTransition out;
       const auto from = t.find("from");
-      if (from == t.end() || !from->is_string())
-        fail(where, "field \"from\": expected a state name or \"any\"");
-      out.from = *from == "any" ? -1 : c.findState(from->get<std::string>());
-      if (*from != "any" && out.from < 0) fail(where, "field \"from\": no state " + shown(*from));
+      if (!from || !from->isString()) t.fail("field \"from\": expected a state name or \"any\"");
+      out.from = from->is("any") ? -1 : c.findState(from->string());
+      if (!from->is("any") && out.from < 0) from->fail("no state " + from->shown());
       const auto to = t.find("to");
-      out.to = to != t.end() && to->is_string() ? c.findState(to->get<std::string>()) : -1;
-      if (out.to < 0)
-        fail(where, "field \"to\": no state " + (to == t.end() ? std::string("given") : shown(*to)));
-      if (const auto a = t.find("afterClipEnd"); a != t.end()) {
-        if (!a->is_boolean()) fail(where, "field \"afterClipEnd\": expected true or false");
-        out.afterClipEnd = a->get<bool>();
-      }
-      if (const auto w = t.find("when"); w != t.end()) {
-        if (!w->is_array()) fail(where, "field \"when\": expected a list of conditions");
-        for (std::size_t k = 0; k < w->size(); ++k)
-          out.conditions.push_back(condition((*w)[k], c, where + ", condition " + std::to_string(k + 1)));
-      }
+      if (!to) t.fail("field \"to\": no state given");
+      out.to = to->isString() ? c.findState(to->string()) : -1;
+      if (out.to < 0) to->fail("no state " + to->shown());
+      if (const auto a = t.find("afterClipEnd")) out.afterClipEnd = a->boolean();
+      for (const Value& w : entries(t, "when", "condition")) out.conditions.push_back(condition(w, c));
       if (out.conditions.empty() && !out.afterClipEnd)
-        fail(where, "no conditions and no \"afterClipEnd\": it would be taken every frame");
+        t.fail("no conditions and no \"afterClipEnd\": it would be taken every frame");
       c.transitions.push_back(std::move(out));
     }
   }
 
-  AnimCondition condition(const json& j, const AnimController& c, const std::string& where) {
-    if (!j.is_object() || !j.contains("parameter") || !j["parameter"].is_string())
-      fail(where,
-           "expected {\"parameter\": NAME, \"equals\" | \"notEquals\" | \"greater\" | \"less\": VALUE}");
-    onlyKeys(j, {"parameter", "equals", "notEquals", "greater", "less"}, where);
+  static AnimCondition condition(const Value& j, const AnimController& c) {
+    const auto p = j.isObject() ? j.find("parameter") : std::nullopt;
+    if (!p || !p->isString())
+      j.fail("expected {\"parameter\": NAME, \"equals\" | \"notEquals\" | \"greater\" | \"less\": VALUE}");
+    j.allowKeys({"parameter", "equals", "notEquals", "greater", "less"});
     AnimCondition out;
-    const std::string name = j["parameter"].get<std::string>();
+    const std::string& name = p->string();
     out.param = c.findParam(name);
-    if (out.param < 0) fail(where, "no parameter \"" + name + "\"");
+    if (out.param < 0) j.fail("no parameter \"" + name + "\"");
     const AnimParamType type = c.params[static_cast<std::size_t>(out.param)].type;
     static constexpr std::pair<const char*, AnimCondition::Op> kOps[] = {
         {"equals", AnimCondition::Op::Equals},
@@ -471,56 +402,54 @@ class ControllerReader {
         {"greater", AnimCondition::Op::Greater},
         {"less", AnimCondition::Op::Less}};
     int ops = 0;
-    const json* value = nullptr;
+    std::optional<Value> value;
     for (const auto& [key, op] : kOps)
-      if (const auto it = j.find(key); it != j.end()) {
+      if (auto found = j.find(key)) {
         ++ops;
         out.op = op;
-        value = &*it;
+        value = std::move(found);
       }
     if (type == AnimParamType::Trigger) {
-      if (ops != 0)
-        fail(where, "trigger \"" + name + "\" takes no comparison: the condition is that it is set");
+      if (ops != 0) j.fail("trigger \"" + name + "\" takes no comparison: the condition is that it is set");
       out.op = AnimCondition::Op::Set;
       return out;
     }
-    if (ops != 1) fail(where, "expected one of \"equals\", \"notEquals\", \"greater\", \"less\"");
+    if (ops != 1) j.fail("expected one of \"equals\", \"notEquals\", \"greater\", \"less\"");
     switch (type) {
       case AnimParamType::Bool:
-        if (out.op != AnimCondition::Op::Equals || !value->is_boolean())
-          fail(where, "bool \"" + name + "\": expected \"equals\": true or false");
-        out.value = value->get<bool>() ? 1.0f : 0.0f;
+        if (out.op != AnimCondition::Op::Equals || !value->isBool())
+          j.fail("bool \"" + name + "\": expected \"equals\": true or false");
+        out.value = value->boolean() ? 1.0f : 0.0f;
         break;
       case AnimParamType::Int:
-        if (!value->is_number_integer())
-          fail(where, "int \"" + name + "\": expected a whole number, got " + shown(*value));
-        out.value = value->get<float>();
+        if (!value->isInteger())
+          j.fail("int \"" + name + "\": expected a whole number, got " + value->shown());
+        out.value = static_cast<float>(value->integer());
         break;
       default:
         if (out.op != AnimCondition::Op::Greater && out.op != AnimCondition::Op::Less)
-          fail(where, "float \"" + name + "\": expected \"greater\" or \"less\"");
-        if (!finiteNumber(*value))
-          fail(where, "float \"" + name + "\": expected a number, got " + shown(*value));
-        out.value = value->get<float>();
+          j.fail("float \"" + name + "\": expected \"greater\" or \"less\"");
+        out.value = value->number();
         break;
     }
     return out;
   }
 
-  std::shared_ptr<const AnimClip> clipFile(const std::string& name, const std::string& where) {
+  // `field` is the state's "clip"; `state` the state, for the messages of the clip file.
+  std::shared_ptr<const AnimClip> clipFile(const Value& field, const Value& state) {
+    const std::string& name = field.string();
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     const std::string file = folder_ + "/" + name + ".json";
-    if (!validName(name)) fail(where, "field \"clip\": \"" + name + "\" is not a file name of " + folder_);
+    if (!validName(name)) field.fail("\"" + name + "\" is not a file name of " + folder_);
     const auto text = files::readAll(file);
-    if (!text) fail(where, "field \"clip\": no file " + file);
+    if (!text) field.fail("no file " + file);
     try {
-      const json doc = parseJson(file, *text);
-      checkHeader(doc, "starwisp-clip", file);
-      auto clip = parseClipBody(doc, name, file + ": ", false);
+      const content::Document doc = content::Document::open(file, *text, kClipFormat);
+      auto clip = parseClipBody(doc.root(), name, false);
       clips_.emplace(name, clip);
       return clip;
-    } catch (const AnimError& e) {
-      throw AnimError{where + ", clip \"" + name + "\": " + e.message};
+    } catch (const content::Error& e) {
+      state.in("clip \"" + name + "\"").fail(e.message);
     }
   }
 
@@ -536,7 +465,7 @@ std::shared_ptr<const AnimController> AnimFile::loadController(const std::string
     auto c = ControllerReader(folder, name).read();
     error.clear();
     return c;
-  } catch (const AnimError& e) {
+  } catch (const content::Error& e) {
     error = e.message;
     return nullptr;
   }
@@ -545,12 +474,11 @@ std::shared_ptr<const AnimController> AnimFile::loadController(const std::string
 std::shared_ptr<const AnimClip> AnimFile::parseClip(const std::string& file, const std::string& text,
                                                     std::string& error) {
   try {
-    const json doc = parseJson(file, text);
-    checkHeader(doc, "starwisp-clip", file);
-    auto clip = parseClipBody(doc, file, file + ": ", false);
+    const content::Document doc = content::Document::open(file, text, kClipFormat);
+    auto clip = parseClipBody(doc.root(), file, false);
     error.clear();
     return clip;
-  } catch (const AnimError& e) {
+  } catch (const content::Error& e) {
     error = e.message;
     return nullptr;
   }

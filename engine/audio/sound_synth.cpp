@@ -1,8 +1,7 @@
 #include "engine/audio/sound_synth.hpp"
 
 #include "engine/audio/audio_clip.hpp"
-
-#include <nlohmann/json.hpp>
+#include "engine/content/reader/document.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -14,17 +13,13 @@
 namespace eng {
 namespace {
 
-using nlohmann::json;
+using content::Value;
 
 constexpr double kRate = AudioClip::kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kMaxSeconds = 300;  // no clip of the game is longer than five minutes
 constexpr double kMaxEchoTail = 8;   // seconds of echo kept after a voice's last note
 constexpr float kPeakLimit = 0.98f;  // a clip louder than this is scaled down to it
-
-struct SynthError {
-  std::string message;
-};
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
@@ -52,59 +47,22 @@ struct Voice {
   std::vector<Note> notes;
 };
 
-std::string shown(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
-
 class Parser {
  public:
-  explicit Parser(std::string file) : file_(std::move(file)) {}
-
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw SynthError{file_ + ": " + (where.empty() ? "" : where + ", ") + what};
-  }
-
-  double number(const json& obj, const char* key, double fallback, double lo, double hi,
-                const std::string& where) const {
-    const auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
-        it->get<double>() > hi)
-      fail(where, std::string("field \"") + key + "\": expected a number from " + fmt(lo) + " to " + fmt(hi) +
-                      ", got " + shown(*it));
-    return it->get<double>();
-  }
-
-  static std::string fmt(double v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    return s;
-  }
-
-  void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) const {
-    for (const auto& item : obj.items()) {
-      const std::string& key = item.key();  // a named variable: clang 14 cannot capture bindings
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
-        fail(where, "unknown field \"" + key + "\"");
-    }
-  }
-
   // A pitch in Hz from a note name ("C4", "F#3", "Bb2") or a number ("440").
-  double pitch(std::string_view text, const std::string& where) const {
-    if (text.empty()) fail(where, "a pitch is missing");
+  static double pitch(std::string_view text, const Value& where) {
+    if (text.empty()) where.fail("a pitch is missing");
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
       double hz = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
       if (ec != std::errc() || end != text.data() + text.size() || hz < 10 || hz > 20000)
-        fail(where, "pitch \"" + std::string(text) + "\": expected a frequency from 10 to 20000 Hz");
+        where.in("pitch \"" + std::string(text) + "\"").fail("expected a frequency from 10 to 20000 Hz");
       return hz;
     }
     static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     const char letter = text[0];
     if (letter < 'A' || letter > 'G')
-      fail(where, "pitch \"" + std::string(text) + "\": expected a note name such as C4, F#3 or Bb2");
+      where.in("pitch \"" + std::string(text) + "\"").fail("expected a note name such as C4, F#3 or Bb2");
     int semitone = kSemitone[letter - 'A'];
     std::size_t at = 1;
     if (at < text.size() && (text[at] == '#' || text[at] == 'b')) semitone += text[at++] == '#' ? 1 : -1;
@@ -112,14 +70,16 @@ class Parser {
     const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), octave);
     if (at == text.size() || ec != std::errc() || end != text.data() + text.size() || octave < -1 ||
         octave > 9)
-      fail(where, "pitch \"" + std::string(text) + "\": expected an octave from -1 to 9 after the note name");
+      where.in("pitch \"" + std::string(text) + "\"")
+          .fail("expected an octave from -1 to 9 after the note name");
     const int midi = 12 * (octave + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
   }
 
   // Parses "PITCH:BEATS@VEL" tokens into notes starting at `beat`; returns the beat after the last.
-  double notes(const std::string& text, double beat, double secondsPerBeat, Voice& voice,
-               const std::string& voiceWhere) const {
+  // `field` is the voice's "notes", at the voice's place.
+  static double notes(const Value& field, double beat, double secondsPerBeat, Voice& voice) {
+    const std::string& text = field.string();
     std::size_t index = 0;
     for (std::size_t at = 0; at < text.size();) {
       while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
@@ -130,7 +90,7 @@ class Parser {
       at = end;
       if (token == "|") continue;
       ++index;
-      const std::string where = voiceWhere + ", note " + std::to_string(index) + " \"" + token + "\"";
+      const Value where = field.in("note " + std::to_string(index) + " \"" + token + "\"");
       std::string body = token;
       Note note;
       if (const auto v = body.find('@'); v != std::string::npos) {
@@ -139,17 +99,17 @@ class Parser {
         double value = 0;
         const auto [p, ec] = std::from_chars(vel.data(), vel.data() + vel.size(), value);
         if (vel.empty() || ec != std::errc() || p != vel.data() + vel.size() || value < 0 || value > 1)
-          fail(where, "velocity \"" + vel + "\": expected a number from 0 to 1");
+          where.in("velocity \"" + vel + "\"").fail("expected a number from 0 to 1");
         note.velocity = static_cast<float>(value);
       }
       const auto colon = body.rfind(':');
-      if (colon == std::string::npos) fail(where, "expected PITCH:BEATS, such as C4:1 or r:0.5");
+      if (colon == std::string::npos) where.fail("expected PITCH:BEATS, such as C4:1 or r:0.5");
       const std::string beats = body.substr(colon + 1);
       double length = 0;
       const auto [p, ec] = std::from_chars(beats.data(), beats.data() + beats.size(), length);
       if (beats.empty() || ec != std::errc() || p != beats.data() + beats.size() || !(length > 0) ||
           length > 64)
-        fail(where, "length \"" + beats + "\": expected a number of beats above 0, at most 64");
+        where.in("length \"" + beats + "\"").fail("expected a number of beats above 0, at most 64");
       const std::string pitches = body.substr(0, colon);
       if (pitches != "r") {
         std::size_t from = 0;
@@ -174,81 +134,87 @@ class Parser {
       beat += length;
       if (!note.pitches.empty()) voice.notes.push_back(std::move(note));
     }
-    if (index == 0) fail(voiceWhere, "field \"notes\": no notes");
+    if (index == 0) field.in("field \"notes\"").fail("no notes");
     return beat;
   }
 
-  Voice voice(const json& v, std::size_t index, double secondsPerBeat) const {
+  // `entry` is labelled "voice N".
+  static Voice voice(const Value& entry, double secondsPerBeat) {
     Voice out;
-    std::string where = "voice " + std::to_string(index + 1);
-    if (!v.is_object()) fail(where, "expected an object with \"wave\" and \"notes\"");
-    if (const auto n = v.find("name"); n != v.end()) {
-      if (!n->is_string()) fail(where, "field \"name\": expected a string, got " + shown(*n));
-      where = "voice \"" + n->get<std::string>() + "\"";
-    }
-    out.label = where;
-    onlyKeys(v,
-             {"name", "wave", "duty", "volume", "envelope", "gate", "lowpass", "highpass", "vibrato", "echo",
-              "start", "repeat", "notes"},
-             where);
-    const auto w = v.find("wave");
+    if (!entry.isObject()) entry.fail("expected an object with \"wave\" and \"notes\"");
+    const auto name = entry.find("name");
+    const Value v = name ? entry.at("voice \"" + name->string() + "\"") : entry;
+    out.label = v.where();
+    v.allowKeys({"name", "wave", "duty", "volume", "envelope", "gate", "lowpass", "highpass", "vibrato",
+                 "echo", "start", "repeat", "notes"});
     static constexpr std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
                                                               {"triangle", Wave::Triangle},
                                                               {"square", Wave::Square},
                                                               {"saw", Wave::Saw},
                                                               {"noise", Wave::Noise}};
+    constexpr std::string_view kWaveNames = "\"sine\", \"triangle\", \"square\", \"saw\" or \"noise\"";
+    const auto w = v.find("wave");
+    if (!w) v.fail("field \"wave\": expected " + std::string(kWaveNames) + ", got nothing");
     bool known = false;
-    if (w != v.end() && w->is_string())
-      for (const auto& [n, wave] : kWaves)
-        if (*w == n) {
-          out.wave = wave;
-          known = true;
-        }
-    if (!known)
-      fail(where, "field \"wave\": expected \"sine\", \"triangle\", \"square\", \"saw\" or \"noise\", got " +
-                      (w == v.end() ? std::string("nothing") : shown(*w)));
-    out.duty = number(v, "duty", 0.5, 0.05, 0.95, where);
-    out.volume = number(v, "volume", 0.5, 0, 1, where);
-    out.gate = number(v, "gate", 0.9, 0.01, 1, where);
-    out.lowpass = number(v, "lowpass", 0, 20, 20000, where);
-    out.highpass = number(v, "highpass", 0, 10, 20000, where);
-    if (const auto e = v.find("envelope"); e != v.end()) {
-      const std::string ew = where + ", envelope";
-      if (!e->is_object()) fail(ew, "expected {\"attack\", \"decay\", \"sustain\", \"release\"}");
-      onlyKeys(*e, {"attack", "decay", "sustain", "release"}, ew);
-      out.attack = number(*e, "attack", out.attack, 0, 10, ew);
-      out.decay = number(*e, "decay", out.decay, 0, 10, ew);
-      out.sustain = number(*e, "sustain", out.sustain, 0, 1, ew);
-      out.release = number(*e, "release", out.release, 0, 10, ew);
+    for (const auto& [n, wave] : kWaves)
+      if (w->is(n)) {
+        out.wave = wave;
+        known = true;
+      }
+    if (!known) w->expected(kWaveNames);
+    out.duty = number(v, "duty", 0.5, 0.05, 0.95);
+    out.volume = number(v, "volume", 0.5, 0, 1);
+    out.gate = number(v, "gate", 0.9, 0.01, 1);
+    out.lowpass = number(v, "lowpass", 0, 20, 20000);
+    out.highpass = number(v, "highpass", 0, 10, 20000);
+    if (const auto e = part(v, "envelope", "{\"attack\", \"decay\", \"sustain\", \"release\"}")) {
+      e->allowKeys({"attack", "decay", "sustain", "release"});
+      out.attack = number(*e, "attack", out.attack, 0, 10);
+      out.decay = number(*e, "decay", out.decay, 0, 10);
+      out.sustain = number(*e, "sustain", out.sustain, 0, 1);
+      out.release = number(*e, "release", out.release, 0, 10);
     }
-    if (const auto e = v.find("vibrato"); e != v.end()) {
-      const std::string ew = where + ", vibrato";
-      if (!e->is_object()) fail(ew, "expected {\"rate\", \"depth\"}");
-      onlyKeys(*e, {"rate", "depth"}, ew);
-      out.vibratoRate = number(*e, "rate", 5, 0, 50, ew);
-      out.vibratoDepth = number(*e, "depth", 0.2, 0, 12, ew);
+    if (const auto e = part(v, "vibrato", "{\"rate\", \"depth\"}")) {
+      e->allowKeys({"rate", "depth"});
+      out.vibratoRate = number(*e, "rate", 5, 0, 50);
+      out.vibratoDepth = number(*e, "depth", 0.2, 0, 12);
     }
-    if (const auto e = v.find("echo"); e != v.end()) {
-      const std::string ew = where + ", echo";
-      if (!e->is_object()) fail(ew, "expected {\"delay\", \"feedback\", \"mix\"}");
-      onlyKeys(*e, {"delay", "feedback", "mix"}, ew);
-      out.echoDelay = number(*e, "delay", 0.5, 0.01, 16, ew) * secondsPerBeat;
-      out.echoFeedback = number(*e, "feedback", 0.3, 0, 0.9, ew);
-      out.echoMix = number(*e, "mix", 0.3, 0, 1, ew);
+    if (const auto e = part(v, "echo", "{\"delay\", \"feedback\", \"mix\"}")) {
+      e->allowKeys({"delay", "feedback", "mix"});
+      out.echoDelay = number(*e, "delay", 0.5, 0.01, 16) * secondsPerBeat;
+      out.echoFeedback = number(*e, "feedback", 0.3, 0, 0.9);
+      out.echoMix = number(*e, "mix", 0.3, 0, 1);
     }
-    double beat = number(v, "start", 0, 0, 10000, where);
-    const auto repeat = static_cast<int>(number(v, "repeat", 1, 1, 256, where));
-    if (v.contains("repeat") && !v["repeat"].is_number_integer())
-      fail(where, "field \"repeat\": expected a whole number, got " + shown(v["repeat"]));
+    double beat = number(v, "start", 0, 0, 10000);
+    const auto r = v.find("repeat");
+    const int repeat = r ? r->integer(1, 256) : 1;
     const auto n = v.find("notes");
-    if (n == v.end() || !n->is_string())
-      fail(where, "field \"notes\": expected a string of notes such as \"C4:1 E4:1\"");
-    for (int r = 0; r < repeat; ++r) beat = notes(n->get<std::string>(), beat, secondsPerBeat, out, where);
+    if (!n || !n->isString()) v.fail("field \"notes\": expected a string of notes such as \"C4:1 E4:1\"");
+    for (int i = 0; i < repeat; ++i) beat = notes(n->at(v.where()), beat, secondsPerBeat, out);
     return out;
   }
 
- private:
-  std::string file_;
+  // The member `key` of `obj`, or `fallback` when it is absent.
+  static double number(const Value& obj, std::string_view key, double fallback, double lo, double hi) {
+    const auto v = obj.find(key);
+    return v ? v->real(lo, hi) : fallback;
+  }
+
+  // The object `key` of a voice (its envelope, vibrato, echo), at "VOICE, key".
+  static std::optional<Value> part(const Value& voice, std::string_view key, std::string_view shape) {
+    const auto p = voice.find(key);
+    if (!p) return std::nullopt;
+    const Value at = p->at(voice.where()).in(key);
+    if (!p->isObject()) at.fail("expected " + std::string(shape));
+    return at;
+  }
+
+  static std::string fmt(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
 };
 
 // sin(2 pi x) for a phase x in turns, from a table: a clip takes millions of these.
@@ -389,39 +355,27 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
 std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std::string& file,
                                              const std::string& text, std::string& error) {
   try {
-    Parser p(file);
-    json doc;
-    try {
-      doc = json::parse(text);
-    } catch (const json::exception& e) {
-      p.fail("", std::string("malformed JSON (") + e.what() + ")");
-    }
-    if (!doc.is_object()) p.fail("", "expected a JSON object at the top");
-    const auto f = doc.find("format");
-    if (f == doc.end() || *f != "starwisp-sound") p.fail("", "field \"format\": expected \"starwisp-sound\"");
-    const auto v = doc.find("version");
-    if (v == doc.end() || !v->is_number_integer() || v->get<int>() < 1 || v->get<int>() > kFormatVersion)
-      p.fail("", "field \"version\": this game reads version 1 to " + std::to_string(kFormatVersion));
-    p.onlyKeys(doc, {"format", "version", "tempo", "length", "gain", "voices"}, "");
-    const double secondsPerBeat = 60.0 / p.number(doc, "tempo", 60, 10, 600, "");
-    const double lengthBeats = p.number(doc, "length", 0, 0, 100000, "");
-    const double gain = p.number(doc, "gain", 1, 0, 4, "");
-    const auto vs = doc.find("voices");
-    if (vs == doc.end() || !vs->is_array() || vs->empty())
-      p.fail("", "field \"voices\": expected a list of voices");
+    const content::Document doc = content::Document::open(file, text, {"starwisp-sound", kFormatVersion});
+    const Value top = doc.root();
+    top.allowKeys({"format", "version", "tempo", "length", "gain", "voices"});
+    const double secondsPerBeat = 60.0 / Parser::number(top, "tempo", 60, 10, 600);
+    const double lengthBeats = Parser::number(top, "length", 0, 0, 100000);
+    const double gain = Parser::number(top, "gain", 1, 0, 4);
+    const auto vs = top.find("voices");
+    if (!vs || !vs->isList() || vs->empty()) top.fail("field \"voices\": expected a list of voices");
     std::vector<Voice> voices;
-    for (std::size_t i = 0; i < vs->size(); ++i) voices.push_back(p.voice((*vs)[i], i, secondsPerBeat));
-    if (doc.contains("length") && !(lengthBeats > 0))
-      p.fail("", "field \"length\": expected a number of beats above 0");
+    for (std::size_t i = 0; i < vs->size(); ++i)
+      voices.push_back(Parser::voice(vs->at("").item(i, "voice " + std::to_string(i + 1)), secondsPerBeat));
+    if (top.has("length") && !(lengthBeats > 0)) top.get("length").fail("expected a number of beats above 0");
     if (lengthBeats * secondsPerBeat > kMaxSeconds)
-      p.fail("", "field \"length\": the clip would last more than " + Parser::fmt(kMaxSeconds) + " seconds");
+      top.get("length").fail("the clip would last more than " + Parser::fmt(kMaxSeconds) + " seconds");
 
     std::vector<std::vector<float>> rendered;
     std::size_t longest = 0;
     for (std::size_t i = 0; i < voices.size(); ++i) {
       for (const Note& n : voices[i].notes)
         if (n.start > kMaxSeconds)
-          p.fail(voices[i].label, "its notes run past " + Parser::fmt(kMaxSeconds) + " seconds");
+          top.at(voices[i].label).fail("its notes run past " + Parser::fmt(kMaxSeconds) + " seconds");
       rendered.push_back(render(voices[i], static_cast<std::uint32_t>(i + 1)));
       longest = std::max(longest, rendered.back().size());
     }
@@ -444,7 +398,7 @@ std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std:
       for (float& s : samples) s *= kPeakLimit / peak;
     error.clear();
     return std::make_shared<AudioClip>(name, std::move(samples));
-  } catch (const SynthError& e) {
+  } catch (const content::Error& e) {
     error = e.message;
     return nullptr;
   }

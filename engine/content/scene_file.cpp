@@ -9,15 +9,16 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 namespace eng {
 namespace {
 
 using content::Value;
 
-// Far deeper than any scene needs; deeper input is refused before the builder's recursion gets far.
+// Far deeper and longer than any scene needs; they keep the builder's recursion and the object paths
+// of its messages short whatever the input.
 constexpr int kMaxChildLevels = 64;
+constexpr std::size_t kMaxNameLength = 256;
 constexpr content::Format kSceneFormat{"starwisp-scene", kContentFormatVersion};
 constexpr content::Format kPrefabFormat{"starwisp-prefab", kContentFormatVersion};
 
@@ -29,10 +30,12 @@ class PrefabCache : public System {
   std::map<std::string, std::shared_ptr<const content::Document>> files;
 };
 
+// A reference field waiting for the whole file to be built. Its place in messages is worked out
+// only when it fails, so that a file of many references keeps no long paths around.
 struct PendingRef {
   Component* component;
   const FieldInfo* field;
-  Value value;  // at the component's field, for messages
+  const content::Node* value;
 };
 
 std::string placeOf(const std::string& objectPath) { return objectPath.empty() ? "/" : objectPath; }
@@ -62,8 +65,10 @@ class Builder {
       objects_.push_back(obj);
       path = parentPath + "/" + obj->name();
     }
-    if (parent) obj->setParent(parent, false);
-    if (!byPath_.contains(path.substr(1))) byPath_[path.substr(1)] = obj.get();
+    if (parent)
+      obj->setParent(parent, false);
+    else
+      tops_.push_back(obj.get());
 
     const Value self = desc.at(path);
     self.allowKeys({"name", "prefab", "overrides", "children", "tag", "active", "position", "rotation",
@@ -103,16 +108,16 @@ class Builder {
       void* addr = r.field->address(*r.component);
       switch (r.field->kind) {
         case FieldKind::ObjectRef:
-          *static_cast<ObjectRef*>(addr) = lookup(r.value);
+          *static_cast<ObjectRef*>(addr) = lookup(r, *r.value);
           break;
         case FieldKind::RefList: {
           auto& list = *static_cast<std::vector<ObjectRef>*>(addr);
           list.clear();
-          for (std::size_t i = 0; i < r.value.size(); ++i) list.push_back(lookup(r.value.item(i)));
+          for (const content::Node& item : r.value->items) list.push_back(lookup(r, item));
           break;
         }
         case FieldKind::Template:
-          static_cast<Template*>(addr)->object = lookup(r.value);
+          static_cast<Template*>(addr)->object = lookup(r, *r.value);
           break;
         default:
           break;
@@ -120,12 +125,6 @@ class Builder {
       if (r.field->changed) r.field->changed(*r.component);
     }
     pending_.clear();
-  }
-
-  // Paths inside prefab instances are registered once the instance has its final name and parent.
-  void registerInstancePaths() {
-    for (Object* root : pendingInstances_) registerTree(*root);
-    pendingInstances_.clear();
   }
 
   static bool validName(const std::string& n) {
@@ -140,6 +139,9 @@ class Builder {
  private:
   static std::string nameOf(const Value& n) {
     const std::string& s = n.nonEmptyString();
+    if (s.size() > kMaxNameLength)
+      n.fail("an object name of " + std::to_string(s.size()) + " characters; at most " +
+             std::to_string(kMaxNameLength));
     if (s.find('/') != std::string::npos) n.fail("object name \"" + s + "\" cannot hold '/'");
     return s;
   }
@@ -156,18 +158,10 @@ class Builder {
     auto built = buildPrefabFile(world_, name, depth_ + 1, error);
     if (!built.root) where.fail(error);
     for (auto& o : built.objects) objects_.push_back(o);
-    // Register the instance's objects under their paths in this file as well.
     std::shared_ptr<Object> root;
     for (auto& o : built.objects)
       if (o.get() == built.root) root = o;
-    pendingInstances_.push_back(root.get());
     return root;
-  }
-
-  void registerTree(Object& o) {
-    std::string p = o.path().substr(1);
-    if (!byPath_.contains(p)) byPath_[p] = &o;
-    for (Object* c : o.children()) registerTree(*c);
   }
 
   void applyOverrides(const Value& overrides, Object& root, const std::string& path) {
@@ -263,13 +257,13 @@ class Builder {
       }
       case FieldKind::ObjectRef:
         if (!v.isNull() && !v.isString()) wrong();
-        pending_.push_back({&comp, f, v});
+        pending_.push_back({&comp, f, &v.node()});
         return;
       case FieldKind::RefList:
         if (!v.isList()) wrong();
         for (std::size_t i = 0; i < v.size(); ++i)
           if (!v.item(i).isNull() && !v.item(i).isString()) wrong();
-        pending_.push_back({&comp, f, v});
+        pending_.push_back({&comp, f, &v.node()});
         return;
       case FieldKind::Template: {
         auto* t = static_cast<Template*>(addr);
@@ -286,7 +280,7 @@ class Builder {
         }
         const auto ref = v.isObject() && v.size() == 1 ? v.find("ref") : std::nullopt;
         if (!ref || !ref->isString()) wrong();
-        pending_.push_back({&comp, f, ref->at(v.where())});
+        pending_.push_back({&comp, f, &ref->node()});
         return;
       }
       case FieldKind::FloatList: {
@@ -315,20 +309,33 @@ class Builder {
     if (f->changed) f->changed(comp);
   }
 
-  ObjectRef lookup(const Value& v) const {
-    if (v.isNull()) return {};
-    const std::string& p = v.string();
-    auto it = byPath_.find(p);
-    if (it == byPath_.end()) v.fail("no object \"" + p + "\" in this file");
-    return ObjectRef(it->second);
+  // The object a reference names: the first, in file order, whose path of names from the top of
+  // the file is the reference's text.
+  ObjectRef lookup(const PendingRef& r, const content::Node& v) const {
+    if (v.kind == content::Node::Kind::Null) return {};
+    for (Object* top : tops_)
+      if (Object* found = descend(*top, v.text)) return ObjectRef(found);
+    const Object& holder = r.component->object();
+    Value(v, file_, placeOf(holder.path()))
+        .in("component " + r.component->type().name)
+        .in("field \"" + r.field->name + "\"")
+        .fail("no object \"" + v.text + "\" in this file");
+  }
+
+  static Object* descend(Object& o, std::string_view path) {
+    const auto slash = path.find('/');
+    if (o.name() != path.substr(0, slash)) return nullptr;
+    if (slash == std::string_view::npos) return &o;
+    for (Object* c : o.children())
+      if (Object* found = descend(*c, path.substr(slash + 1))) return found;
+    return nullptr;
   }
 
   World& world_;
   std::string file_;
   int depth_;
   std::vector<PendingRef> pending_;
-  std::vector<Object*> pendingInstances_;
-  std::unordered_map<std::string, Object*> byPath_;
+  std::vector<Object*> tops_;  // the objects at the top of the file, in file order
 };
 
 // The file parsed and its header checked; null with `error` set when it cannot be.
@@ -370,7 +377,6 @@ BuiltObjects Builder::buildPrefabFile(World& world, const std::string& name, int
     const Value top = doc->root();
     top.allowKeys({"format", "version", "object"});
     Object* root = b.build(top.get("object"), nullptr, "", 0);
-    b.registerInstancePaths();
     b.resolveReferences();
     cache[file] = doc;
     BuiltObjects out;
@@ -402,7 +408,6 @@ BuiltObjects SceneFile::buildScene(const std::string& name, std::string& error) 
     list.list();
     BuiltObjects out;
     for (std::size_t i = 0; i < list.size(); ++i) out.roots.push_back(b.build(list.item(i), nullptr, "", 0));
-    b.registerInstancePaths();
     b.resolveReferences();
     out.objects = std::move(b.objects_);
     out.root = out.roots.empty() ? nullptr : out.roots.front();

@@ -3,6 +3,7 @@
 // drawing and the audio output. The SDL backend and the headless one implement the same interface.
 
 #include "engine/core/math.hpp"
+#include "engine/input/app_events.hpp"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class Backend {
   // Pumps the platform's events, waits for the frame pacing and returns the real seconds since the
   // previous frame. Writes the pointer state it read into `pointerDown` / `pointerPosition`.
   virtual double beginFrame(bool& pointerDown, Vec2& pointerPosition) = 0;
+  // The back key and focus losses since the previous call; the world asks once a frame, right
+  // after beginFrame. A backend without them reports none.
+  virtual AppEvents takeAppEvents() { return {}; }
   // Step 7 of the frame.
   virtual void draw(World& world) { (void)world; }
   // True once the user asked to quit (the window was closed).

@@ -1,10 +1,10 @@
 #include "engine/core/preferences.hpp"
 
+#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include <climits>
 #include <optional>
 #include <string_view>
 
@@ -12,33 +12,45 @@ namespace eng {
 
 namespace {
 
-// What the store writes: one JSON object. Anything else is a damaged file.
-std::optional<nlohmann::json> parseStore(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
-  return json;
+// What the store writes: one JSON object. Anything else is a damaged file; `why` says how.
+std::optional<content::Document> parseStore(const std::string& path, std::string_view text,
+                                            std::string* why = nullptr) {
+  try {
+    content::Document doc = content::Document::parse(path, text);
+    if (!doc.root().isObject()) doc.root().fail("not a JSON object");
+    return doc;
+  } catch (const content::Error& e) {
+    if (why) *why = e.message;
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
 Preferences::Preferences(std::string path) : path_(std::move(path)) {
   // A write that a kill interrupted may have left its temporary; a whole one is the newest state.
-  files::recoverInterruptedWrites(path_,
-                                  [](std::string_view bytes) { return parseStore(bytes).has_value(); });
+  files::recoverInterruptedWrites(
+      path_, [this](std::string_view bytes) { return parseStore(path_, bytes).has_value(); });
   if (!files::exists(path_)) return;  // first run: no preferences yet
   const auto text = files::readAll(path_);
-  const auto json = text ? parseStore(*text) : std::nullopt;
-  if (!json) {
-    logError("preferences ", path_, text ? ": not a JSON object" : ": cannot be read",
-             "; starting from defaults (the file is kept as ", path_, ".bad)");
+  std::string why = path_ + ": cannot be read";
+  const auto doc = text ? parseStore(path_, *text, &why) : std::nullopt;
+  if (!doc) {
+    logError("preferences ", why, "; starting from defaults (the file is kept as ", path_, ".bad)");
     keepBadFile_ = true;
     return;
   }
-  for (const auto& [key, value] : json->items()) {
-    if (value.is_number_integer())
-      values_[key] = value.get<int>();
-    else
+  const content::Value top = doc->root();
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    const content::Value value = top.item(i);
+    const std::string key(top.key(i));
+    if (!value.isInteger())
       logError("preferences ", path_, ": \"", key, "\" is not a whole number; ignored");
+    else if (value.node().whole < INT_MIN || value.node().whole > INT_MAX)
+      logError("preferences ", path_, ": \"", key, "\" is ", value.node().text, ", beyond ", INT_MIN, " to ",
+               INT_MAX, "; ignored");
+    else
+      values_[key] = static_cast<int>(value.node().whole);
   }
 }
 
@@ -62,9 +74,15 @@ void Preferences::save() {
       logInfo("preferences ", path_, ": the unreadable file is now ", path_, ".bad");
     keepBadFile_ = false;
   }
-  nlohmann::json json = nlohmann::json::object();
-  for (const auto& [k, v] : values_) json[k] = v;
-  files::writeAtomically(path_, json.dump(2) + "\n");
+  content::Node store;
+  store.kind = content::Node::Kind::Object;
+  for (const auto& [k, v] : values_) {
+    store.keys.push_back(k);
+    content::Node& n = store.items.emplace_back();
+    n.kind = content::Node::Kind::Integer;
+    n.whole = v;
+  }
+  files::writeAtomically(path_, content::write(store));
 }
 
 }  // namespace eng

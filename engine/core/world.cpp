@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -84,6 +85,7 @@ void World::frame() {
     at = {std::clamp(at.x, area.origin().x, area.origin().x + static_cast<float>(area.width) - 1),
           std::clamp(at.y, area.origin().y, area.origin().y + static_cast<float>(area.height) - 1)};
   pointer_.update(down, at);
+  appEvents_ = backend_.takeAppEvents();
   physicsAccumulator_ += time_.gameDelta_;
   for (System* s : systemsNow()) s->frameStart();
 
@@ -365,13 +367,19 @@ void World::processDestroyQueue() {
 
 // ---------------------------------------------------------------- scenes
 
+namespace {
+bool holdsPath(const std::string& name) {
+  return name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+         name.find("..") != std::string::npos;
+}
+}  // namespace
+
 bool World::validSceneName(const std::string& name) const {
   if (name.empty()) {
     logError("load scene \"\": a scene needs a name; the current scene keeps running");
     return false;
   }
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos) {
+  if (holdsPath(name)) {
     logError("load scene \"", name, "\": a scene name cannot hold a path; the current scene keeps running");
     return false;
   }
@@ -381,6 +389,20 @@ bool World::validSceneName(const std::string& name) const {
     return false;
   }
   return true;
+}
+
+bool World::hasScene(const std::string& name) const {
+  if (name.empty() || holdsPath(name)) return false;
+  return files::exists(config_.contentDir + "/scenes/" + name + ".json");
+}
+
+std::vector<std::string> World::sceneNames() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(config_.contentDir + "/scenes", ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void World::loadScene(std::string name) { pendingScene_ = std::move(name); }

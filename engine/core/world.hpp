@@ -3,7 +3,7 @@
 // systems, and the frame loop.
 //
 // One call of frame() does, in this order:
-//   1. advance the clocks by the backend's frame time and read the pointer;
+//   1. advance the clocks by the backend's frame time, read the pointer and the app events;
 //   2. onStart of every active, enabled behaviour that has not had it;
 //   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
 //      then the systems' physics step (simulation, then trigger and contact events);
@@ -21,6 +21,7 @@
 #include "engine/core/screen_area.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/app_events.hpp"
 #include "engine/input/pointer.hpp"
 
 #include <functional>
@@ -91,6 +92,9 @@ class World {
   // Loads at once (start-up and tests). False when refused; the current scene is unchanged then.
   bool loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
+  // Whether content/scenes/NAME.json exists (no log line); the names of every scene there, sorted.
+  bool hasScene(const std::string& name) const;
+  std::vector<std::string> sceneNames() const;
   const std::string& contentDir() const { return config_.contentDir; }
   const std::string& dataDir() const { return config_.dataDir; }
   const std::string& applicationId() const { return config_.applicationId; }
@@ -103,6 +107,8 @@ class World {
   // screen. A press that starts outside it does not reach the game; a press held from inside is
   // kept at its edge.
   ScreenArea screenArea() const;
+  // The back key and focus losses the backend reported at the start of this frame.
+  const AppEvents& appEvents() const { return appEvents_; }
   Backend& backend() { return backend_; }
   Preferences& preferences() { return *preferences_; }
   // The scene's random numbers, seeded again from the scene's name at every load.
@@ -167,6 +173,7 @@ class World {
   WorldConfig config_;
   Time time_;
   Pointer pointer_;
+  AppEvents appEvents_;
   Random random_{Random::seedFor("")};
   std::unique_ptr<Preferences> preferences_;
   double physicsAccumulator_ = 0;

@@ -14,6 +14,7 @@ class ForwardingBackend : public Backend {
   double beginFrame(bool& pointerDown, Vec2& pointerPosition) override {
     return inner_.beginFrame(pointerDown, pointerPosition);
   }
+  AppEvents takeAppEvents() override { return inner_.takeAppEvents(); }
   void draw(World& world) override { inner_.draw(world); }
   bool quitRequested() const override { return inner_.quitRequested(); }
   int screenWidth() const override { return inner_.screenWidth(); }

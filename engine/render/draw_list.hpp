@@ -44,6 +44,7 @@ struct DrawText {
   HAlign hAlign = HAlign::Center;
   VAlign vAlign = VAlign::Middle;
   float opacity = 1;  // multiplies every run's alpha
+  bool wrap = false;  // break lines at spaces to fit the box's width
 };
 
 using DrawItem = std::variant<DrawShape, DrawText>;

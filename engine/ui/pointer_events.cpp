@@ -22,10 +22,10 @@ std::string methodsOn(const Object& o) {
 void checkBinding(const PointerEvents& events, const char* field, const std::string& method,
                   ContractReport& report) {
   if (method.empty() || events.receiverOf(method)) return;
-  report.fail(events.object(), std::string("component PointerEvents, field \"") + field +
-                                   "\": no behaviour on this object has a method \"" + method +
-                                   "\" without parameters (methods here: " + methodsOn(events.object()) +
-                                   ")");
+  report.fail(events.object(),
+              std::string("component PointerEvents, field \"") + field + "\": no behaviour on " +
+                  events.receiverName() + " has a method \"" + method +
+                  "\" without parameters (methods here: " + methodsOn(events.receivingObject()) + ")");
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ void PointerEvents::describe(TypeBuilder<PointerEvents>& t) {
   t.field("onPointerDown", &PointerEvents::onPointerDown)
       .field("onPointerUp", &PointerEvents::onPointerUp)
       .field("onClick", &PointerEvents::onClick)
+      .field("target", &PointerEvents::target)
       .contract([](const PointerEvents& e, ContractReport& report) {
         checkBinding(e, "onPointerDown", e.onPointerDown, report);
         checkBinding(e, "onPointerUp", e.onPointerUp, report);
@@ -42,8 +43,18 @@ void PointerEvents::describe(TypeBuilder<PointerEvents>& t) {
 }
 ENGINE_REGISTER_TYPE(PointerEvents);
 
+const Object& PointerEvents::receivingObject() const {
+  const Object* t = target.get();
+  return t ? *t : object();
+}
+
+std::string PointerEvents::receiverName() const {
+  const Object* t = target.get();
+  return t ? t->path() : "this object";
+}
+
 Component* PointerEvents::receiverOf(std::string_view method) const {
-  for (const auto& c : object().components()) {
+  for (const auto& c : receivingObject().components()) {
     if (c->destroyed()) continue;
     const MethodInfo* m = c->type().method(method);
     if (m && m->argIndex == 0) return c.get();
@@ -55,8 +66,10 @@ void PointerEvents::send(std::string_view method) const {
   if (method.empty()) return;
   Component* receiver = receiverOf(method);
   if (!receiver) {
-    logError(object().path(), ", component PointerEvents: no behaviour on this object has a method \"",
-             method, "\" without parameters (methods here: ", methodsOn(object()), "); the event is dropped");
+    logError(object().path(), ", component PointerEvents: no behaviour on ", receiverName(),
+             " has a method \"", method,
+             "\" without parameters (methods here: ", methodsOn(receivingObject()),
+             "); the event is dropped");
     return;
   }
   Registry::call(*receiver, method);

@@ -1,7 +1,8 @@
 #pragma once
 // Binds the pointer's press and release on a UI element to methods, by name, of the behaviours on
-// the same object (the first component there that registers a method of that name gets the call).
-// Bound methods take no parameter. An empty name binds nothing.
+// the same object, or on the object that `target` names (the first component there that registers
+// a method of that name gets the call). Bound methods take no parameter. An empty name binds
+// nothing.
 //
 // When they are called (by UiSystem, at the start of the frame, before any onStart or onFrame):
 // - onPointerDown: the pointer went down on this element: it was the front-most raycast target
@@ -12,6 +13,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/fwd.hpp"
+#include "engine/core/object_ref.hpp"
 
 #include <string>
 #include <string_view>
@@ -25,11 +27,16 @@ class PointerEvents : public Component {
   std::string onPointerDown;
   std::string onPointerUp;
   std::string onClick;
+  // The object whose behaviours get the calls; none: this object.
+  ObjectRef target;
 
   // Calls a bound method; a name that nothing on the object registers is logged and skipped.
   void send(std::string_view method) const;
-  // The component on this object that would take a call of `method`, or null.
+  // The component on the receiving object that would take a call of `method`, or null.
   Component* receiverOf(std::string_view method) const;
+  const Object& receivingObject() const;
+  // "this object", or the target's path, for messages.
+  std::string receiverName() const;
 };
 
 }  // namespace eng

@@ -1,40 +1,14 @@
 #include "engine/ui/text.hpp"
 
+#include "engine/content/reader/colour.hpp"
 #include "engine/core/registry.hpp"
 
-#include <array>
 #include <cctype>
 #include <utility>
 
 namespace eng {
 
 namespace {
-
-struct NamedColor {
-  std::string_view name;
-  Color color;
-};
-
-constexpr std::array kNamedColors{
-    NamedColor{"aqua", Color::rgba8(0, 255, 255)},     NamedColor{"black", Color::rgba8(0, 0, 0)},
-    NamedColor{"blue", Color::rgba8(0, 0, 255)},       NamedColor{"brown", Color::rgba8(165, 42, 42)},
-    NamedColor{"cyan", Color::rgba8(0, 255, 255)},     NamedColor{"darkblue", Color::rgba8(0, 0, 160)},
-    NamedColor{"fuchsia", Color::rgba8(255, 0, 255)},  NamedColor{"green", Color::rgba8(0, 128, 0)},
-    NamedColor{"grey", Color::rgba8(128, 128, 128)},   NamedColor{"lightblue", Color::rgba8(173, 216, 230)},
-    NamedColor{"lime", Color::rgba8(0, 255, 0)},       NamedColor{"magenta", Color::rgba8(255, 0, 255)},
-    NamedColor{"maroon", Color::rgba8(128, 0, 0)},     NamedColor{"navy", Color::rgba8(0, 0, 128)},
-    NamedColor{"olive", Color::rgba8(128, 128, 0)},    NamedColor{"orange", Color::rgba8(255, 165, 0)},
-    NamedColor{"purple", Color::rgba8(128, 0, 128)},   NamedColor{"red", Color::rgba8(255, 0, 0)},
-    NamedColor{"silver", Color::rgba8(192, 192, 192)}, NamedColor{"teal", Color::rgba8(0, 128, 128)},
-    NamedColor{"white", Color::rgba8(255, 255, 255)},  NamedColor{"yellow", Color::rgba8(255, 255, 0)},
-};
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -64,28 +38,16 @@ void Text::describe(TypeBuilder<Text>& t) {
       .field("color", &Text::color)
       .choice("hAlign", &Text::hAlign, {"Left", "Center", "Right"})
       .choice("vAlign", &Text::vAlign, {"Top", "Middle", "Bottom"})
-      .field("raycastTarget", &Text::raycastTarget);
+      .field("raycastTarget", &Text::raycastTarget)
+      .field("wrap", &Text::wrap);
 }
 ENGINE_REGISTER_TYPE(Text);
 
 bool Text::parseColor(std::string_view value, Color& out) {
-  if (!value.empty() && value[0] == '#') {
-    if (value.size() != 7 && value.size() != 9) return false;
-    int bytes[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
-      const int hi = hexDigit(value[i + 1]), lo = hexDigit(value[i + 2]);
-      if (hi < 0 || lo < 0) return false;
-      bytes[i / 2] = hi * 16 + lo;
-    }
-    out = Color::rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
-    return true;
-  }
-  for (const auto& named : kNamedColors)
-    if (equalsIgnoreCase(named.name, value)) {
-      out = named.color;
-      return true;
-    }
-  return false;
+  const auto c = content::parseColour(value);
+  if (!c) return false;
+  out = {c->r, c->g, c->b, c->a};
+  return true;
 }
 
 std::vector<TextRun> Text::parseMarkup(std::string_view marked, Color base) {

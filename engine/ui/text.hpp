@@ -28,6 +28,8 @@ class Text final : public Component {
   int hAlign = static_cast<int>(HAlign::Center);  // an HAlign, by name in content
   int vAlign = static_cast<int>(VAlign::Middle);  // a VAlign, by name in content
   bool raycastTarget = false;
+  // Breaks lines at spaces where a line would pass the rectangle's width ("\n" always breaks).
+  bool wrap = false;
 
   // The runs of the current text, unmarked parts in `color` at full alpha.
   const std::vector<TextRun>& runs() const;
@@ -37,7 +39,8 @@ class Text final : public Component {
   // Splits marked-up text into runs of one colour each (adjacent runs of one colour merged, empty
   // ones dropped).
   static std::vector<TextRun> parseMarkup(std::string_view marked, Color base);
-  // "#RRGGBB", "#RRGGBBAA" or a name such as "yellow"; false when it is none of those.
+  // "#RRGGBB", "#RRGGBBAA" or a name such as "yellow" (the content colour grammar); false when it is
+  // none of those.
   static bool parseColor(std::string_view value, Color& out);
 
  private:

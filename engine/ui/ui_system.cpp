@@ -158,6 +158,7 @@ void UiSystem::draw() {
       t.hAlign = static_cast<HAlign>(std::clamp(el.text->hAlign, 0, 2));
       t.vAlign = static_cast<VAlign>(std::clamp(el.text->vAlign, 0, 2));
       t.opacity = el.text->color.a;
+      t.wrap = el.text->wrap;
       list.add(std::move(t));
     }
   }

@@ -73,7 +73,11 @@ void activateChild(const eng::ObjectRef& parent, std::size_t i) {
 }  // namespace
 
 void GameControl::onCreate() {
-  DataManager* data = eng::Component::world().findByType<DataManager>();
+  eng::World& w = eng::Component::world();
+  // Every scene opens with game time running and the sound on, whatever the scene before left.
+  w.time().setTimeScale(1);
+  if (auto* audio = w.findByType<AudioEscenarioController>()) audio->RenaudarMusica();
+  DataManager* data = w.findByType<DataManager>();
   const bool died = data && data->DevuelveMuerto();
   if (!died && tipoTransicionFinal == 1) {
     for (std::size_t i = 0; i < 3; ++i) activateChild(transitionInicio, i);

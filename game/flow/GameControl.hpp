@@ -13,7 +13,8 @@
 //   activates child 0 of `transitionFinal`, then child 1 once child 0's horizontal scale is at most
 //   1.5, and loads 0.5 real seconds after that scale is exactly 1.
 // A scene reloaded after a death always opens with the basic opening and a 0.5 s hold.
-// Every wait here is in real time: the flow goes on while game time is stopped.
+// Every wait here is in real time: the flow goes on while game time is stopped. Every scene opens
+// with the time scale at 1 and the sound unpaused.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"

@@ -1,16 +1,15 @@
 #include "game/flow/LocalizationGame.hpp"
 
-#include "engine/core/data_folder.hpp"
+#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <map>
 
 int LocalizationGame::idioma = 0;
+int LocalizationGame::idiomaForzado = -1;
 std::string LocalizationGame::tutorialMoverse;
 std::string LocalizationGame::tutorialDash;
 std::string LocalizationGame::tutorialInterruptor;
@@ -85,13 +84,6 @@ void apply(std::size_t language) {
   }
 }
 
-// The texts of the content folder the game was built with, in English, before main() runs.
-const bool kEnglishAtStart = [] {
-  LocalizationGame::loadTable(eng::defaultContentFolder());
-  apply(kEnglish);
-  return true;
-}();
-
 }  // namespace
 
 bool LocalizationGame::loadTable(const std::string& contentDir) {
@@ -101,40 +93,38 @@ bool LocalizationGame::loadTable(const std::string& contentDir) {
     eng::logError(path, ": cannot read the interface texts; the current texts stay");
     return false;
   }
-  const auto doc = nlohmann::json::parse(*bytes, nullptr, false);
-  auto fail = [&](const std::string& what) {
-    eng::logError(path, ": ", what, "; the current texts stay");
+  try {
+    const eng::content::Document doc = eng::content::Document::open(path, *bytes, {"starwisp-texts", 1});
+    const eng::content::Value top = doc.root();
+    top.allowKeys({"format", "version", "languages", "texts"});
+    const eng::content::Value texts = top.get("texts");
+    texts.object();
+    Table fresh;
+    fresh.loadedFrom = contentDir;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string name(texts.key(i));
+      const eng::content::Value entry = texts.item(i).at("text \"" + name + "\"");
+      bool known = false;
+      for (const Slot& s : slots()) known = known || name == s.name;
+      if (!known) entry.fail("no such text in the game");
+      if (!entry.isList() || entry.size() != 2 || !entry.item(0).isString() || !entry.item(1).isString())
+        entry.expected("[\"English\", \"Spanish\"]");
+      fresh.texts[name] = {entry.item(0).string(), entry.item(1).string()};
+    }
+    for (const Slot& s : slots())
+      if (!fresh.texts.contains(s.name)) top.fail(std::string("text \"") + s.name + "\" is missing");
+    table() = std::move(fresh);
+    return true;
+  } catch (const eng::content::Error& e) {
+    eng::logError(e.message, "; the current texts stay");
     return false;
-  };
-  if (doc.is_discarded() || !doc.is_object()) return fail("expected a JSON object at the top");
-  if (doc.value("format", "") != "starwisp-texts")
-    return fail("field \"format\": expected \"starwisp-texts\"");
-  if (!doc.contains("version") || doc["version"] != 1)
-    return fail("field \"version\": this game reads version 1");
-  const auto texts = doc.find("texts");
-  if (texts == doc.end() || !texts->is_object()) return fail("field \"texts\": expected an object");
-
-  Table fresh;
-  fresh.loadedFrom = contentDir;
-  for (const auto& [name, value] : texts->items()) {
-    bool known = false;
-    for (const Slot& s : slots()) known = known || name == s.name;
-    if (!known) return fail("text \"" + name + "\": no such text in the game");
-    if (!value.is_array() || value.size() != 2 || !value[0].is_string() || !value[1].is_string())
-      return fail("text \"" + name + "\": expected [\"English\", \"Spanish\"]");
-    fresh.texts[name] = {value[0].get<std::string>(), value[1].get<std::string>()};
   }
-  for (const Slot& s : slots())
-    if (!fresh.texts.contains(s.name)) return fail(std::string("text \"") + s.name + "\" is missing");
-  table() = std::move(fresh);
-  return true;
 }
 
 void LocalizationGame::setLanguaje(eng::World& world) {
-  (void)kEnglishAtStart;
   const std::string& dir = world.contentDir();
   if (dir != table().loadedFrom && eng::files::exists(dir + "/texts.json")) loadTable(dir);
-  idioma = world.preferences().getInt("idioma");
+  idioma = idiomaForzado >= 0 ? idiomaForzado : world.preferences().getInt("idioma");
   if (idioma == 1)
     setSpanish();
   else if (idioma == 0)

@@ -2,10 +2,11 @@
 // The interface texts in English and Spanish: one global set of text fields that interface
 // elements read when they set their own texts, before their first frame.
 //
-// The table lives in content/texts.json ({"texts": {"field": ["English", "Spanish"], ...}}). At
-// program start the fields hold the English texts of the content folder the game was built with;
-// setLanguaje() applies the "idioma" preference (0 English, 1 Spanish) and is called whenever a
-// DataManager is created, so a language change shows from the next scene load on.
+// The table lives in content/texts.json ({"format": "starwisp-texts", "version": 1, "texts":
+// {"field": ["English", "Spanish"], ...}}). The program's main loads it with loadTable() and applies
+// English before the first scene (the game, the tools and the test main alike); setLanguaje()
+// applies the "idioma" preference (0 English, 1 Spanish) and is called whenever a DataManager is
+// created, so a language change shows from the next scene load on.
 
 #include <string>
 
@@ -16,6 +17,7 @@ class World;
 class LocalizationGame {
  public:
   static int idioma;
+  static int idiomaForzado;
 
   static std::string tutorialMoverse;
   static std::string tutorialDash;
@@ -44,6 +46,9 @@ class LocalizationGame {
   static void setEnglish();
   static void setSpanish();
   static int DevuelveLenguaje() { return idioma; }
+  // A language for the whole run that wins over "idioma" (the --lang option): 0 English,
+  // 1 Spanish; -1 ends the override. It is never stored.
+  static void forzarIdioma(int valor) { idiomaForzado = valor; }
 
   // Replaces the table with CONTENT_DIR/texts.json. On an error (logged, naming the file and the
   // entry) the current table and texts stay as they are and the result is false.

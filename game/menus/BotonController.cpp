@@ -8,6 +8,7 @@
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/flow/GameControl.hpp"
 
 bool BotonController::IsPointerOverUIObject() const {
   const auto hits = world().system<eng::UiSystem>().raycastAll(world().pointer().position);
@@ -74,4 +75,9 @@ void BotonController::comprobarForma(eng::ContractReport& report, std::string_vi
     if (i && i->raycastTarget)
       report.fail(*c, "a button's child must not catch the pointer (raycastTarget false)");
   }
+}
+
+eng::Routine BotonController::CargarEscena(eng::World& world, std::string escena) {
+  if (GameControl* gc = world.findByType<GameControl>()) gc->CargarNivel(std::move(escena));
+  co_await eng::WaitFrame{};
 }

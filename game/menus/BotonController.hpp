@@ -14,11 +14,13 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace eng {
 class Image;
-}
+class World;
+}  // namespace eng
 
 class BotonController : public eng::Behaviour {
  public:
@@ -42,6 +44,8 @@ class BotonController : public eng::Behaviour {
   // The front-most raycast target under the pointer bears this button's object name.
   bool IsPointerOverUIObject() const;
 
+  // The outside lock, for authored events (the options toggles and link buttons register it).
+  void Bloquear(bool valor) { bloqueado = valor; }
   bool DevuelveBloqueado() const { return bloqueado; }
   bool DevuelveTocado() const { return botonTocado; }
   bool DevuelveVisible() const { return visible; }
@@ -56,6 +60,9 @@ class BotonController : public eng::Behaviour {
   void soltar();
   // The button's action, after the hit test passed.
   virtual void actuar() = 0;
+  // The one step of a button that changes the scene: GameControl's CargarNivel(escena) when there
+  // is a GameControl, then one frame.
+  static eng::Routine CargarEscena(eng::World& world, std::string escena);
 
   void onStart() override;
   void onFrame() override;

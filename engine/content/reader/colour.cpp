@@ -1,5 +1,6 @@
 #include "engine/content/reader/colour.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -32,13 +33,7 @@ int hexDigit(char c) {
   return -1;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 Rgba bytes(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
@@ -56,7 +51,7 @@ std::optional<Rgba> parseColour(std::string_view text) {
     return bytes(channel[0], channel[1], channel[2], channel[3]);
   }
   for (const auto& named : kNamedColours)
-    if (equalsIgnoreCase(named.name, text)) return bytes(named.r, named.g, named.b, 255);
+    if (std::ranges::equal(named.name, text, {}, lower, lower)) return bytes(named.r, named.g, named.b, 255);
   return std::nullopt;
 }
 

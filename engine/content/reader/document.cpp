@@ -83,7 +83,7 @@ class TreeBuilder {
     open_.pop_back();
     return true;
   }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> "syntax error
     // ..."
     std::string_view what = e.what();
@@ -92,8 +92,7 @@ class TreeBuilder {
     if (what.starts_with("parse error"))
       if (const auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     problem = std::string(what.substr(0, 200));
-    // The position is past the token the parser stopped at; point at its start.
-    errorAt = position > token.size() ? position - token.size() : 0;
+    errorAt = position > 0 ? position - 1 : 0;  // the last character the parser read
     return false;
   }
 

@@ -9,6 +9,24 @@ namespace {
 
 constexpr std::size_t kShownLength = 40;
 
+// `text` in quotes, escaped as JSON writes it, cut a little past what a message shows.
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text.substr(0, kShownLength + 1)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
 void excerpt(const Node& n, std::string& out) {
   if (out.size() > kShownLength) return;
   switch (n.kind) {
@@ -23,9 +41,7 @@ void excerpt(const Node& n, std::string& out) {
       out += n.text;
       break;
     case Node::Kind::String:
-      out += '"';
-      out.append(n.text, 0, kShownLength + 1);
-      out += '"';
+      appendQuoted(out, n.text);
       break;
     case Node::Kind::List:
     case Node::Kind::Object: {
@@ -34,9 +50,8 @@ void excerpt(const Node& n, std::string& out) {
       for (std::size_t i = 0; i < n.items.size() && out.size() <= kShownLength; ++i) {
         if (i > 0) out += ", ";
         if (object) {
-          out += '"';
-          out.append(n.keys[i], 0, kShownLength + 1);
-          out += "\": ";
+          appendQuoted(out, n.keys[i]);
+          out += ": ";
         }
         excerpt(n.items[i], out);
       }

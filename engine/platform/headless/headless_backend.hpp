@@ -1,7 +1,7 @@
 #pragma once
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
-// pointer, a fixed screen size, recorded addresses instead of opened ones. It draws nothing unless
-// an offscreen frame is attached.
+// pointer, back key and focus losses, a fixed screen size, recorded addresses instead of opened
+// ones. It draws nothing unless an offscreen frame is attached.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
@@ -22,6 +22,11 @@ class HeadlessBackend : public Backend {
     pointerPosition = pointerPosition_;
     return frameSeconds_;
   }
+  AppEvents takeAppEvents() override {
+    const AppEvents e = events_;
+    events_ = {};
+    return e;
+  }
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
   std::string systemLanguage() const override { return language_; }
@@ -37,6 +42,10 @@ class HeadlessBackend : public Backend {
   }
   bool pointerDown() const { return pointerDown_; }
   Vec2 pointerPosition() const { return pointerPosition_; }
+  // Seen by the next frame.
+  void pressBack() { events_.back = true; }
+  void loseFocus() { events_.focusLost = true; }
+  void pressFrameCounterKey() { events_.frameCounter = true; }
   void setScreenSize(int width, int height) {
     width_ = width;
     height_ = height;
@@ -51,6 +60,7 @@ class HeadlessBackend : public Backend {
   int width_, height_;
   bool pointerDown_ = false;
   Vec2 pointerPosition_;
+  AppEvents events_;
   std::string language_ = "en";
   double frameSeconds_ = kFrameSeconds;
   std::vector<std::string> openedUrls_;

@@ -112,9 +112,17 @@ void SdlBackend::pumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          events_.focusLost = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        events_.focusLost = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) events_.frameCounter = true;
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+          events_.back = true;
         break;
       default:
         break;

@@ -1,8 +1,9 @@
 #pragma once
 // The window backend over SDL2: a resizable, high-DPI aware window (portrait 540 x 960 points by
 // default; F11 toggles fullscreen; closing it quits), frames paced to the target frame rate, the
-// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, the
-// user's language from SDL_GetPreferredLocales, and addresses opened with SDL_OpenURL.
+// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, Esc,
+// F3 and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
+// opened with SDL_OpenURL.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
@@ -33,6 +34,12 @@ class SdlBackend : public Backend {
   double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
   void draw(World& world) override;
   bool quitRequested() const override { return quit_; }
+  // Esc (or a phone's back button); focus lost, minimised or sent to the background.
+  AppEvents takeAppEvents() override {
+    const AppEvents e = events_;
+    events_ = {};
+    return e;
+  }
   int screenWidth() const override { return pixelsW_; }
   int screenHeight() const override { return pixelsH_; }
   std::string systemLanguage() const override;
@@ -69,6 +76,7 @@ class SdlBackend : public Backend {
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   bool coverScreen_ = false;
   bool quit_ = false;
+  AppEvents events_;
   bool fullscreen_ = false;
   bool capture_ = false;
   RgbaImage lastFrame_;

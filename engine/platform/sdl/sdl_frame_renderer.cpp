@@ -67,19 +67,30 @@ void SdlFrameRenderer::drawText(const DrawText& text, int height) {
   const int lineHeight = texts_.lineHeight(size);
   if (lineHeight <= 0 || text.opacity <= 0) return;
 
-  // Split the runs into lines at '\n'; every piece is one cached texture.
+  // Split the runs into lines at '\n' (and, for a wrapping text, before a word that would pass the
+  // box's width); every piece is one cached texture: a whole line part, or one word and its space.
+  const int wrapWidth = text.wrap ? static_cast<int>(text.boxMax.x - text.boxMin.x) : 0;
+  auto add = [&](std::string_view piece, Color color) {
+    const SdlTextCache::Entry* e = texts_.get(piece, size);
+    if (!e) return;
+    if (wrapWidth > 0 && !lines_.back().pieces.empty() && lines_.back().width + e->width > wrapWidth)
+      lines_.emplace_back();
+    lines_.back().pieces.push_back({e, color});
+    lines_.back().width += e->width;
+  };
   lines_.assign(1, {});
   for (const TextRun& run : text.runs) {
     std::string_view rest = run.text;
     while (true) {
       const std::size_t nl = rest.find('\n');
-      const std::string_view part = rest.substr(0, nl);
-      if (!part.empty()) {
-        if (const SdlTextCache::Entry* e = texts_.get(part, size)) {
-          lines_.back().pieces.push_back({e, run.color});
-          lines_.back().width += e->width;
-        }
+      std::string_view part = rest.substr(0, nl);
+      while (wrapWidth > 0 && !part.empty()) {
+        const std::size_t space = part.find(' ');
+        const std::size_t end = space == std::string_view::npos ? part.size() : space + 1;
+        add(part.substr(0, end), run.color);
+        part.remove_prefix(end);
       }
+      if (!part.empty()) add(part, run.color);
       if (nl == std::string_view::npos) break;
       lines_.emplace_back();
       rest = rest.substr(nl + 1);

@@ -97,7 +97,7 @@ TEST(SoundSynth, MistakesAreReportedWithTheVoiceTheNoteAndWhatWasExpected) {
        "voice \"bass\", note 2 \"H2:1\", pitch \"H2\": expected a note name"},
       {sound(R"("voices": [{"name": "bass", "wave": "saw", "notes": "C2:1 | C12:1"}])"),
        "voice \"bass\", note 2 \"C12:1\", pitch \"C12\": expected an octave"},
-      {sound(R"("voices": [{"wave": "saw", "notes": "C2"}])"), "note 1 \"C2\", expected PITCH:BEATS"},
+      {sound(R"("voices": [{"wave": "saw", "notes": "C2"}])"), "note 1 \"C2\": expected PITCH:BEATS"},
       {sound(R"("voices": [{"wave": "saw", "notes": "C2:0"}])"), "length \"0\": expected a number of beats"},
       {sound(R"("voices": [{"wave": "saw", "notes": "C2:1@2"}])"),
        "velocity \"2\": expected a number from 0 to 1"},
@@ -110,6 +110,10 @@ TEST(SoundSynth, MistakesAreReportedWithTheVoiceTheNoteAndWhatWasExpected) {
       {sound(R"("voices": [{"wave": "saw", "notes": "C4:1", "repeat": 1.5}])"),
        "field \"repeat\": expected a whole"},
       {sound(R"("length": 100000, "voices": [{"wave": "saw", "notes": "C4:1"}])"), "more than 300 seconds"},
+      {sound(R"("tempo": 1e999, "voices": [{"wave": "saw", "notes": "C4:1"}])"),
+       "sounds/t.json: malformed JSON at line 1, column 57: number overflow parsing '1e999'"},
+      {sound(R"("voices": [{"wave": "saw", "notes": "C4:1", "repeat": 4294967297}])"),
+       "voice 1, field \"repeat\": expected a whole number from 1 to 256, got 4294967297"},
   };
   for (const Case& c : cases) {
     std::string error;

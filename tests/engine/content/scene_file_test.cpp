@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stack overflow.
         BrokenCase{"number_beyond_double", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "position": [1e999, 0]}]})",
-                   "malformed JSON at line 2, column 41: number overflow parsing '1e999'"},
+                   "malformed JSON at line 2, column 45: number overflow parsing '1e999'"},
         BrokenCase{"number_beyond_double_in_prefab",
                    R"({"format": "starwisp-scene", "version": 1, "objects": [{"prefab": "Overflow"}]})",
                    "prefabs/Overflow.json: malformed JSON at line 1, column"},
@@ -177,6 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"key_twice", R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "name": "B"}]})",
                    "the key \"name\" is given twice in one object"},
+        BrokenCase{"name_too_long",
+                   R"({"format": "starwisp-scene", "version": 1, "objects": [{"name": ")" +
+                       std::string(300, 'x') + R"("}]})",
+                   "/, field \"name\": an object name of 300 characters; at most 256"},
         BrokenCase{"children_too_deep", nestedChildren(65), "children nested more than 64 levels deep"},
         BrokenCase{"children_10000_deep", nestedChildren(10000), "nested deeper than 256 levels"},
         BrokenCase{"lists_100000_deep", nestedLists(100000),

@@ -33,17 +33,20 @@ TEST(Preferences, SurviveARestartAndAbsentKeysReadZero) {
 }
 
 TEST(Preferences, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
-  for (const char* bad : {"{not json", "[1, 2]", ""}) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& bad : {std::string("{not json"), std::string("[1, 2]"), std::string(""),
+                                 std::string(R"({"idioma": 1e999})"), deep}) {
     testsupport::LogCapture log;
     log.expectError("preferences");
     testsupport::TempFolder dir;
     const std::string path = dir.path() + "/preferences.json";
     std::ofstream(path) << bad;
     eng::Preferences p(path);
-    EXPECT_EQ(p.getInt("idioma"), 0) << bad;
-    EXPECT_EQ(log.errors().size(), 1u) << bad;
+    EXPECT_EQ(p.getInt("idioma"), 0) << bad.substr(0, 40);
+    EXPECT_EQ(log.errors().size(), 1u) << bad.substr(0, 40);
+    for (const auto& e : log.errors()) EXPECT_LT(e.size(), 400u) << "the message is short";
     p.setInt("idioma", 1);
-    EXPECT_EQ(eng::files::readAll(path + ".bad").value_or("?"), bad) << "the damaged file is not lost";
+    EXPECT_TRUE(eng::files::readAll(path + ".bad").value_or("?") == bad) << "the damaged file is not lost";
     EXPECT_EQ(eng::Preferences(path).getInt("idioma"), 1);
   }
 }
@@ -58,6 +61,22 @@ TEST(Preferences, NonIntegerValuesAreIgnoredOneByOne) {
   EXPECT_EQ(p.getInt("idioma"), 1);
   EXPECT_FALSE(p.hasKey("Consent"));
   EXPECT_EQ(log.errors().size(), 2u);
+}
+
+TEST(Preferences, ValuesBeyondAWholeNumberAreIgnoredNotWrapped) {
+  testsupport::LogCapture log;
+  log.expectError("beyond");
+  testsupport::TempFolder dir;
+  const std::string path = dir.path() + "/preferences.json";
+  std::ofstream(path) << R"({"idioma": 4294967297, "Consent": 1, "primeraVez": -2147483649})";
+  eng::Preferences p(path);
+  EXPECT_FALSE(p.hasKey("idioma")) << "4294967297 must not read as 1 (Spanish)";
+  EXPECT_FALSE(p.hasKey("primeraVez"));
+  EXPECT_EQ(p.getInt("Consent"), 1);
+  ASSERT_EQ(log.errors().size(), 2u);
+  EXPECT_NE(log.errors()[0].find(R"("idioma" is 4294967297, beyond -2147483648 to 2147483647)"),
+            std::string::npos)
+      << log.errors()[0];
 }
 
 TEST(Preferences, AFailedWriteLeavesTheOldFile) {

@@ -164,7 +164,7 @@ TEST(RenderSystem, ContentErrorsNameTheFileTheObjectAndTheField) {
        R"(field "format": expected "starwisp-sorting-layers")"},
       {R"({"format": "starwisp-sorting-layers", "version": 1, "layers": ["Default"], "order": 1e999})",
        R"({"type": "Sprite", "sortingLayer": "Default"})",
-       R"(sorting_layers.json: malformed JSON at line 1, column 85: number overflow parsing '1e999')"},
+       R"(sorting_layers.json: malformed JSON at line 1, column 89: number overflow parsing '1e999')"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.components);

@@ -175,6 +175,19 @@ TEST(ShowFps, WholeNumbersOfTheCounter) {
   }
 }
 
+TEST(ShowFps, TheFrameCounterKeyShowsAndHidesIt) {
+  Counter c;
+  c.text->color.a = 0;
+  c.t.backend.pressFrameCounterKey();
+  c.t.frames(1);
+  EXPECT_EQ(c.text->color.a, 1);
+  c.t.frames(3);
+  EXPECT_EQ(c.text->color.a, 1) << "one press, one toggle";
+  c.t.backend.pressFrameCounterKey();
+  c.t.frames(1);
+  EXPECT_EQ(c.text->color.a, 0);
+}
+
 TEST(ShowFps, VisibleInvisibleTogglesOnlyAFullOrAZeroAlpha) {
   Counter c;
   const struct { float before, after; } rows[] = {{1, 0}, {0, 1}, {0.5f, 0.5f}};

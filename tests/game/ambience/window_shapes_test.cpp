@@ -3,21 +3,21 @@
 // in every one the whole field and the HUD are in the picture, inside the area the game draws into.
 
 #include "field_pixels.hpp"
-#include "engine/platform/display_session.hpp"  // tests/engine/platform
+#include "support/test_world.hpp"
 
 #include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/display_session.hpp"  // tests/engine/platform
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/gameplay_fixture.hpp"
-#include "support/test_world.hpp"
-
-#include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -95,14 +95,17 @@ class WindowShapes : public testing::Test {
   void SetUp() override {
     if (SDL_WasInit(SDL_INIT_VIDEO))
       GTEST_SKIP() << "SDL video is already started on another display; run this test on its own";
-    if (!display_.ready()) GTEST_SKIP() << "cannot start Xvfb and openbox (installed by scripts/bootstrap.sh)";
+    if (!display_.ready())
+      GTEST_SKIP() << "cannot start Xvfb and openbox (installed by scripts/bootstrap.sh)";
     // Kept up for the run, as every window test does (display_session.hpp), on this display.
     testsupport::keepVideoForTheRun();
     std::string error;
-    window_ = eng::SdlBackend::open({.width = 432, .height = 960, .title = "Starwisp", .hidden = false}, error);
+    window_ =
+        eng::SdlBackend::open({.width = 432, .height = 960, .title = "Starwisp", .hidden = false}, error);
     ASSERT_NE(window_, nullptr) << error;
     window_->setCaptureFrames(true);
-    world_ = std::make_unique<eng::World>(*window_, eng::WorldConfig{PROJECT_CONTENT_DIR, playtest::freshDir()});
+    world_ =
+        std::make_unique<eng::World>(*window_, eng::WorldConfig{PROJECT_CONTENT_DIR, playtest::freshDir()});
     ASSERT_TRUE(world_->loadSceneNow("Level1.1"));
     // Run until the window manager has framed the window and the level has let the player go.
     int top = 0;

@@ -80,7 +80,11 @@ TEST_F(LocalizationGameTest, ABrokenTableIsReportedAndTheTextsStay) {
     const char* reason;
   };
   const Case cases[] = {
-      {"not JSON", "{texts", "JSON object"},
+      {"not JSON", "{texts", "malformed JSON at line 1, column 3"},
+      {"format not a string", R"({"format": 7, "version": 1, "texts": {}})",
+       R"(field "format": expected "starwisp-texts", got 7)"},
+      {"version beyond 32 bits", R"({"format": "starwisp-texts", "version": 4294967297, "texts": {}})",
+       R"(field "version": this game reads versions 1 to 1, got 4294967297)"},
       {"no format", R"({"version": 1, "texts": {}})", "format"},
       {"one language", R"({"format": "starwisp-texts", "version": 1, "texts": {"mensajeOk": ["OK"]}})",
        "mensajeOk"},

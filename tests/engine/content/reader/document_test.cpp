@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                         R"(f.json: /Thing, field "v": expected a number from 0 to 1, got 1.5)"},
         ExpectationCase{"number_as_text", R"("1")", asNumber,
                         R"(f.json: /Thing, field "v": expected a number, got "1")"},
+        ExpectationCase{"text_shown_escaped", R"("a\"b\nc")", asNumber,
+                        R"(f.json: /Thing, field "v": expected a number, got "a\"b\u000ac")"},
         // One colour grammar for every kind of content.
         ExpectationCase{"colour_hex", R"("#FF000080")", asColour, "= 1 0 0 0.502"},
         ExpectationCase{"colour_hex_lower_case", R"("#ff0000")", asColour, "= 1 0 0 1"},

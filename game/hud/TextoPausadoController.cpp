@@ -1,0 +1,14 @@
+#include "game/hud/TextoPausadoController.hpp"
+
+#include "engine/core/object.hpp"
+#include "game/flow/LocalizationGame.hpp"
+#include "game/menus/TextoEn.hpp"
+
+void TextoPausadoController::describe(eng::TypeBuilder<TextoPausadoController>& t) {
+  t.contract([](const TextoPausadoController& c, eng::ContractReport& report) {
+    exigirTexto(report, c.object(), {}, "TextoPausadoController", "the title");
+  });
+}
+ENGINE_REGISTER_TYPE(TextoPausadoController);
+
+void TextoPausadoController::onStart() { ponerTexto(object(), {}, LocalizationGame::textoPausado); }

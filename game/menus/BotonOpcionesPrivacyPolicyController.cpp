@@ -1,0 +1,21 @@
+#include "game/menus/BotonOpcionesPrivacyPolicyController.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/menus/TextoEn.hpp"
+
+void BotonOpcionesPrivacyPolicyController::describe(
+    eng::TypeBuilder<BotonOpcionesPrivacyPolicyController>& t) {
+  t.method("TocandoBotonPrivacyPolicy", &BotonOpcionesPrivacyPolicyController::TocandoBotonPrivacyPolicy)
+      .method("BotonPrivacyPolicyTocado", &BotonOpcionesPrivacyPolicyController::BotonPrivacyPolicyTocado)
+      .method("Bloquear", &BotonOpcionesPrivacyPolicyController::Bloquear)
+      .contract([](const BotonOpcionesPrivacyPolicyController& b, eng::ContractReport& report) {
+        b.comprobarForma(report, "TocandoBotonPrivacyPolicy", "BotonPrivacyPolicyTocado");
+      });
+}
+ENGINE_REGISTER_TYPE(BotonOpcionesPrivacyPolicyController);
+
+eng::Routine BotonOpcionesPrivacyPolicyController::IniciarPrivacy() {
+  if (eng::Object* consent = world().findByName("CanvasConsent")) activarHijos(*consent, true);
+  co_await eng::WaitFrame{};
+}

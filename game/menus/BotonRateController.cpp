@@ -1,0 +1,41 @@
+#include "game/menus/BotonRateController.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/flow/DataManager.hpp"
+#include "game/flow/LocalizationGame.hpp"
+#include "game/menus/Direcciones.hpp"
+#include "game/menus/TextoEn.hpp"
+
+void BotonRateController::describe(eng::TypeBuilder<BotonRateController>& t) {
+  t.method("TocandoBotonRate", &BotonRateController::TocandoBotonRate)
+      .method("BotonRateTocado", &BotonRateController::BotonRateTocado)
+      .contract([](const BotonRateController& b, eng::ContractReport& report) {
+        b.comprobarForma(report, "TocandoBotonRate", "BotonRateTocado");
+        exigirTexto(report, b.object(), {0, 0}, "BotonRateController", "its label");
+      });
+}
+ENGINE_REGISTER_TYPE(BotonRateController);
+
+void BotonRateController::onStart() {
+  BotonController::onStart();
+  ponerTexto(object(), {0, 0}, LocalizationGame::palabraRate);
+}
+
+void BotonRateController::actuar() {
+  eng::World& w = world();
+  w.backend().openUrl(direcciones::urlTienda(w.applicationId()));
+  if (DataManager* data = w.findByType<DataManager>()) data->AsignarRateMostrado(true);
+  startRoutine(IniciarAgradecimiento());
+}
+
+eng::Routine BotonRateController::IniciarAgradecimiento() {
+  co_await eng::WaitRealSeconds{kEsperaGracias};
+  eng::Object* rate = world().findByName("CanvasRate");
+  eng::Object* panel = rate ? rate->child(1) : nullptr;
+  if (!panel) co_return;
+  for (std::size_t i : {1, 2, 3, 5})
+    if (eng::Object* c = panel->child(i)) c->setActive(false);
+  for (std::size_t i : {4, 6})
+    if (eng::Object* c = panel->child(i)) c->setActive(true);
+}

@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
         ++problems;
         continue;
       }
-      eng::ContractReport report;
+      eng::ContractReport report = kind == "scenes"
+                                       ? eng::ContractReport({built.roots.begin(), built.roots.end()})
+                                       : eng::ContractReport();
       for (eng::Object* root : built.roots) checkContracts(*root, report);
       std::vector<std::string> found = report.problems();
       if (kind == "scenes")

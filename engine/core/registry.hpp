@@ -97,13 +97,21 @@ struct MethodInfo {
 };
 
 // Reports broken object-layout contracts (a missing child, a required name) to the scene checker.
+// Over a scene file it also holds the file's top-level objects, for rules that look at the whole
+// scene; over a prefab file on its own it holds none.
 class ContractReport {
  public:
+  ContractReport() = default;
+  explicit ContractReport(std::vector<const Object*> sceneRoots) : sceneRoots_(std::move(sceneRoots)) {}
+
   void fail(const Object& object, std::string message);
   const std::vector<std::string>& problems() const { return problems_; }
+  bool checkingScene() const { return !sceneRoots_.empty(); }
+  const std::vector<const Object*>& sceneRoots() const { return sceneRoots_; }
 
  private:
   std::vector<std::string> problems_;
+  std::vector<const Object*> sceneRoots_;
 };
 
 struct TypeInfo {

@@ -1,0 +1,14 @@
+#pragma once
+// The wake-up area of the chasing enemy: the first time the player enters it, it wakes the enemy
+// (`parado` of the Enemigo1Controller on its parent set to false) and deactivates itself.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+
+class AreaPeseguirController : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<AreaPeseguirController>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The wake-up area of the roaming shooter: the first time the player enters it, it wakes the enemy
+// (`parado` of the EnemigoTiradorController on its parent set to false) and deactivates itself.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+
+class AreaPeseguirTiradorController : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<AreaPeseguirTiradorController>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

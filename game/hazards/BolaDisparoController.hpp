@@ -1,0 +1,52 @@
+#pragma once
+// An enemy's shot: a ball with a Body and a trigger collider, pushed once by the shooter that
+// creates it. Entering the player kills it (whatever its invincibility) and ends the shot; entering
+// anything tagged "Untagged" ends the shot; every other tag lets it through. With
+// `destruirPlayerMuerto` it also ends once the player is dead or done.
+//
+// A shot also ends once it is far outside the level (kMargen beyond the box of the colliders tagged
+// "Limites"; without them, kSinLimites from where it started), so that a miss never flies for ever.
+// Ending a shot deactivates it at once (it reports and hits nothing more) and destroys it at the
+// end of the frame. The player's death is called only while the player is alive, so two hits in
+// one step count one death.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/core/registry.hpp"
+#include "game/hazards/Caja.hpp"
+
+class PlayerController;
+
+class BolaDisparoController : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<BolaDisparoController>& t);
+  static constexpr float kMargen = 10;
+  static constexpr float kSinLimites = 100;
+
+  // The box of every collider tagged "Limites" of the world (not valid when there is none).
+  static Caja limitesDelNivel(const eng::World& world);
+
+  // The layout contract of a shot template: a Body, a trigger collider, this class, and a tag
+  // other than "Untagged" (shots would end each other).
+  static void contratoPlantilla(const eng::Object& bola, eng::ContractReport& r);
+
+  bool destruirPlayerMuerto = true;  // level content
+
+  // The level's box, found once by the shooter that creates the shot.
+  void AsignarLimites(const Caja& limites);
+  bool DevuelveQuitada() const { return quitada; }
+
+ protected:
+  void onStart() override;
+  void onPhysicsStep() override;
+  void onTriggerEnter(eng::Collider& other) override;
+
+ private:
+  void quitar();
+
+  eng::Handle<PlayerController> _player;
+  Caja limites;
+  bool limitesAsignados = false;
+  bool quitada = false;
+};

@@ -1,0 +1,38 @@
+#include "game/hazards/EnemigoTiradorParedController.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "game/hazards/Toques.hpp"
+#include "game/player/PlayerController.hpp"
+
+void EnemigoTiradorParedController::describe(eng::TypeBuilder<EnemigoTiradorParedController>& t) {
+  describeCommon(t);
+  t.field("pausado", &EnemigoTiradorParedController::pausado)
+      .method("AsignarPausado", &EnemigoTiradorParedController::AsignarPausado)
+      .contract([](const EnemigoTiradorParedController& e, eng::ContractReport& r) {
+        contrato(e, r);
+        const auto* caja = e.object().getBehaviour<eng::BoxCollider>();
+        if (!caja || !caja->isTrigger)
+          r.fail(e.object(), "a wall shooter needs a BoxCollider trigger on its object");
+      });
+}
+ENGINE_REGISTER_TYPE(EnemigoTiradorParedController);
+
+void EnemigoTiradorParedController::onStart() { empezar(kPrimeraComprobacion); }
+
+void EnemigoTiradorParedController::onPhysicsStep() { buscarJugador(); }
+
+void EnemigoTiradorParedController::onTriggerEnter(eng::Collider& other) {
+  if (!esJugador(other)) return;
+  buscarJugador();
+  if (PlayerController* jugador = _player.get()) jugador->AsignaMuerto(true);
+  if (auto* caja = object().getBehaviour<eng::BoxCollider>()) caja->setEnabled(false);
+}
+
+bool EnemigoTiradorParedController::puedeDisparar(const PlayerController& jugador) const {
+  return !pausado && !jugador.DevuelveMuerto() && !jugador.DevuelveNivelCompletado();
+}
+
+eng::Vec2 EnemigoTiradorParedController::apuntar(const eng::Object& boca, const PlayerController&) const {
+  return boca.position().xy() - object().position().xy();
+}

@@ -2,13 +2,13 @@
 // (Xvfb), resized to the shapes a desktop player gives it and switched to full screen and back:
 // in every one the whole field and the HUD are in the picture, inside the area the game draws into.
 
-#include "field_pixels.hpp"
+#include "display_session.hpp"
 #include "support/test_world.hpp"
 
 #include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
-#include "engine/platform/display_session.hpp"  // tests/engine/platform
 #include "engine/platform/sdl/sdl_backend.hpp"
+#include "game/ambience/field_pixels.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/gameplay_fixture.hpp"
 

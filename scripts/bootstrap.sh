@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project builds and tests with. Packages already present are skipped.
+# With --web also what the browser build needs: emscripten (the sources of its libraries come from
+# scripts/web-sources.sh), and chromium with python3-websocket for its tests.
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick openbox
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn dpkg-dev chromium python3-websocket)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

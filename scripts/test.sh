@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors and runs every test:
 # the address+undefined sanitizer build under a virtual display, the scene checker over content/,
-# and the engine boundary check.
+# the engine boundary check, and the browser build with its tests in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/bootstrap.sh
+bash scripts/bootstrap.sh --web
 
 if grep -rnE '#include\s*[<"]game/' engine/; then
   echo "engine/ must not include game/" >&2
   exit 1
 fi
 # The build refuses these includes where a target does not link the library (cmake/boundaries.cmake);
-# this also covers the tests and benchmarks. Only the SDL backend and its own tests include SDL; only
+# this also covers the tests and benchmarks. Only the SDL backend, the browser backend over SDL's
+# Emscripten drivers, and their own tests include SDL; only
 # physics, and the benchmark that measures it against bare Box2D, include Box2D. tests/boundary/
 # holds the sources that the build must refuse.
 sources=(engine game samples app tools tests bench)
 if grep -rnE '#include\s*[<"](SDL2/)?SDL[_a-z0-9]*\.h' "${sources[@]}" |
-  grep -vE '^(engine/platform/sdl/|tests/engine/platform/|tests/boundary/)'; then
-  echo "only engine/platform/sdl/ (and its tests) may include SDL" >&2
+  grep -vE '^(engine/platform/sdl/|engine/platform/web/|tests/engine/platform/|tests/boundary/)'; then
+  echo "only engine/platform/sdl/ and engine/platform/web/ (and their tests) may include SDL" >&2
   exit 1
 fi
 if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" | grep -vE '^(engine/physics/|bench/physics_bench\.cpp:|tests/boundary/)'; then
@@ -37,4 +38,8 @@ cmake --build --preset asan -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target game benchmarks
 ./build/asan/tools/scene_check content
+# The browser build (WebAssembly, warnings as errors too) and its tests; Debian's python3 has the
+# websocket client they use.
+JOBS=$jobs bash scripts/web.sh --build-only
+/usr/bin/python3 tests/web/browser_test.py
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"

@@ -12,6 +12,13 @@
 #include <system_error>
 #include <unordered_map>
 
+// Emscripten without its pthreads has no threads, and std::async there never runs its task.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 namespace eng {
 namespace {
 
@@ -81,6 +88,10 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
     }
   };
   for (Job& j : jobs) {
+    if (!kThreads) {
+      build(j);
+      continue;
+    }
     try {
       j.done = std::async(std::launch::async, build, std::ref(j));
     } catch (const std::system_error&) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/content/reader/document.hpp"
+#include "engine/core/number_chars.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -54,7 +55,7 @@ class Parser {
     if (text.empty()) where.fail("a pitch is missing");
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
       double hz = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hz);
+      const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), hz);
       if (ec != std::errc() || end != text.data() + text.size() || hz < 10 || hz > 20000)
         where.in("pitch \"" + std::string(text) + "\"").fail("expected a frequency from 10 to 20000 Hz");
       return hz;
@@ -97,7 +98,7 @@ class Parser {
         const std::string vel = body.substr(v + 1);
         body.resize(v);
         double value = 0;
-        const auto [p, ec] = std::from_chars(vel.data(), vel.data() + vel.size(), value);
+        const auto [p, ec] = fromChars(vel.data(), vel.data() + vel.size(), value);
         if (vel.empty() || ec != std::errc() || p != vel.data() + vel.size() || value < 0 || value > 1)
           where.in("velocity \"" + vel + "\"").fail("expected a number from 0 to 1");
         note.velocity = static_cast<float>(value);
@@ -106,7 +107,7 @@ class Parser {
       if (colon == std::string::npos) where.fail("expected PITCH:BEATS, such as C4:1 or r:0.5");
       const std::string beats = body.substr(colon + 1);
       double length = 0;
-      const auto [p, ec] = std::from_chars(beats.data(), beats.data() + beats.size(), length);
+      const auto [p, ec] = fromChars(beats.data(), beats.data() + beats.size(), length);
       if (beats.empty() || ec != std::errc() || p != beats.data() + beats.size() || !(length > 0) ||
           length > 64)
         where.in("length \"" + beats + "\"").fail("expected a number of beats above 0, at most 64");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace eng::files {
@@ -28,6 +29,11 @@ std::string folderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+std::function<void(const std::string&)>& folderChangeListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+
 // Makes a rename in `folder` survive a power cut. A failure is logged: the file is in place for
 // this run, only its durability is in doubt.
 void flushFolder(const std::string& folder) {
@@ -35,6 +41,7 @@ void flushFolder(const std::string& folder) {
   if (fd < 0 || ::fsync(fd) != 0)
     logWarning("cannot flush folder ", folder, " to the disk: ", std::strerror(errno));
   if (fd >= 0) ::close(fd);
+  if (folderChangeListener()) folderChangeListener()(folder);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -125,6 +132,7 @@ bool setAside(const std::string& path, const std::string& suffix) {
     logError("cannot move ", path, " aside: ", ec.message());
     return false;
   }
+  if (folderChangeListener()) folderChangeListener()(folderOf(path));
   return true;
 }
 
@@ -178,6 +186,10 @@ bool recoverInterruptedWrites(const std::string& path,
   }
   flushFolder(folder);
   return tookOver;
+}
+
+void setFolderChangeListener(std::function<void(const std::string& folder)> listener) {
+  folderChangeListener() = std::move(listener);
 }
 
 }  // namespace eng::files

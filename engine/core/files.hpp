@@ -36,4 +36,9 @@ bool setAside(const std::string& path, const std::string& suffix);
 bool recoverInterruptedWrites(const std::string& path,
                               const std::function<bool(std::string_view bytes)>& isComplete = {});
 
+// Told of the folder after every change the functions above make in it, once the change is in
+// place: the hook of a platform whose folder must be copied out to outlast the program (the
+// browser's IndexedDB). Empty by default; an empty function removes it.
+void setFolderChangeListener(std::function<void(const std::string& folder)> listener);
+
 }  // namespace eng::files

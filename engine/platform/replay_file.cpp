@@ -1,8 +1,8 @@
 #include "engine/platform/replay_file.hpp"
 
 #include "engine/core/files.hpp"
+#include "engine/core/number_chars.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -19,7 +19,7 @@ std::vector<std::string> words(const std::string& line) {
 
 template <class T>
 bool number(const std::string& s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
   if (ec != std::errc() || p != s.data() + s.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;

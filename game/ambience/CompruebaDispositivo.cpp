@@ -1,13 +1,13 @@
 #include "game/ambience/CompruebaDispositivo.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_chars.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 void CompruebaDispositivo::describe(eng::TypeBuilder<CompruebaDispositivo>& t) {
@@ -26,8 +26,8 @@ ENGINE_REGISTER_TYPE(CompruebaDispositivo);
 std::string CompruebaDispositivo::FormatoRatio(int width, int height) {
   const float ratio = static_cast<float>(height) / static_cast<float>(width);
   char text[32];
-  // to_chars ignores the locale: always a point, and rounds the float's exact value to nearest.
-  const auto result = std::to_chars(text, text + sizeof text, ratio, std::chars_format::fixed, 2);
+  // Whatever the locale: always a point, and the float's exact value rounded to nearest.
+  const auto result = eng::toCharsFixed(text, text + sizeof text, ratio, 2);
   if (result.ec != std::errc()) return "?";
   return std::string(text, result.ptr);
 }

@@ -1,6 +1,7 @@
 #include "game/flow/GameControl.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_chars.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -10,8 +11,6 @@
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/hud/TiempoLevelController.hpp"
-
-#include <charconv>
 
 void GameControl::describe(eng::TypeBuilder<GameControl>& t) {
   t.field("index", &GameControl::index)
@@ -61,7 +60,7 @@ ENGINE_REGISTER_TYPE(GameControl);
 
 std::string GameControl::levelLabel(float index) {
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, index, std::chars_format::fixed);
+  const auto r = eng::toCharsFixed(buf, buf + sizeof buf, index);
   return "Level " + std::string(buf, r.ec == std::errc() ? r.ptr : buf);
 }
 

@@ -51,7 +51,10 @@ std::optional<Rgba> parseColour(std::string_view text) {
     return bytes(channel[0], channel[1], channel[2], channel[3]);
   }
   for (const auto& named : kNamedColours)
-    if (std::ranges::equal(named.name, text, {}, lower, lower)) return bytes(named.r, named.g, named.b, 255);
+    // std::equal rather than std::ranges::equal, which the browser build's libc++ 14 lacks.
+    if (named.name.size() == text.size() && std::equal(named.name.begin(), named.name.end(), text.begin(),
+                                                       [](char a, char b) { return lower(a) == lower(b); }))
+      return bytes(named.r, named.g, named.b, 255);
   return std::nullopt;
 }
 

@@ -42,6 +42,25 @@ TEST(Files, AnAtomicWriteLeavesOnlyTheFileAndEachWriteHasItsOwnTemporary) {
   EXPECT_EQ(eng::files::readAll(path).value_or(""), "three");
 }
 
+// The browser build copies the folder out to IndexedDB when told: each change must tell it, once
+// the file is in place, and a refused write must not.
+TEST(Files, TheFolderChangeListenerHearsOfEachChangeOnceItIsInPlace) {
+  testsupport::LogCapture log;
+  log.expectError("cannot write");
+  testsupport::TempFolder dir;
+  const std::string path = dir.path() + "/save.dat";
+  std::vector<std::string> heard;
+  eng::files::setFolderChangeListener([&](const std::string& folder) {
+    heard.push_back(folder + (eng::files::exists(path) ? ": file" : ": none"));
+  });
+  ASSERT_TRUE(eng::files::writeAtomically(path, "one"));
+  ASSERT_TRUE(eng::files::setAside(path, ".bad"));
+  EXPECT_FALSE(eng::files::writeAtomically(dir.path() + "/no/such/folder/save.dat", "two"));
+  eng::files::setFolderChangeListener({});
+  ASSERT_TRUE(eng::files::writeAtomically(path, "three"));
+  EXPECT_EQ(heard, (std::vector<std::string>{dir.path() + ": file", dir.path() + ": none"}));
+}
+
 TEST(Files, ReadAllStopsAtItsLimit) {
   testsupport::TempFolder dir;
   const std::string path = dir.path() + "/big";

@@ -1,0 +1,63 @@
+#pragma once
+// The browser backend (Emscripten): the page's canvas through SDL's canvas video driver and its
+// WebGL renderer, drawn with SdlFrameRenderer; touches and the mouse from the page through
+// SdlPointerReader; frames at the pace of the browser's animation frames (the page's main loop
+// calls World::frame, so nothing here waits); the canvas follows the page's size and pixel density,
+// so a rotation or a resize reaches the world as a new screen size on the next frame.
+// The user's language comes from the browser; addresses open in a new tab.
+
+#include "engine/core/backend.hpp"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class SdlFrameRenderer;
+class SdlPointerReader;
+
+class WebBackend : public Backend {
+ public:
+  // Takes over the page's canvas (#canvas); nothing, with `error` saying why, when WebGL is missing.
+  static std::unique_ptr<WebBackend> open(std::string& error);
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
+  void draw(World& world) override;
+  int screenWidth() const override { return pixelsW_; }
+  int screenHeight() const override { return pixelsH_; }
+  std::string systemLanguage() const override;
+  void openUrl(const std::string& url) override;
+
+  // Replaces the browser's language (the page's lang option).
+  void setLanguage(std::string code) { language_ = std::move(code); }
+  // How many frames have been drawn.
+  long framesDrawn() const { return framesDrawn_; }
+  // False: the frames that follow are run but not drawn (several game frames per animation frame).
+  void setPresenting(bool presenting) { presenting_ = presenting; }
+  // Above 0: every frame lasts this many seconds, whatever the clock says (frames run in a burst
+  // for a measurement, as the headless backend runs them); 0: the page's clock.
+  void setFixedFrameSeconds(double seconds) { fixedFrameSeconds_ = seconds; }
+
+ private:
+  WebBackend();
+  void refreshSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlFrameRenderer> frame_;
+  std::unique_ptr<SdlPointerReader> pointer_;
+  int pixelsW_ = 0, pixelsH_ = 0;
+  double lastFrameAt_ = 0;  // milliseconds of the page's clock
+  long framesDrawn_ = 0;
+  bool presenting_ = true;
+  double fixedFrameSeconds_ = 0;
+  std::string language_;
+};
+
+}  // namespace eng

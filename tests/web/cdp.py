@@ -1,0 +1,224 @@
+"""A small client of Chromium's DevTools protocol: starts headless Chromium, opens one page and
+sends it commands; console lines and uncaught exceptions of the page are collected as they come."""
+
+import base64
+import json
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+
+class BrowserUnavailable(Exception):
+    """Chromium is not installed or does not start here."""
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class Page:
+    def __init__(self, ws_url, timeout):
+        self.ws = websocket.create_connection(ws_url, timeout=timeout, suppress_origin=True)
+        self.next_id = 0
+        self.log = []  # console lines of the page, in order
+        self.errors = []  # uncaught exceptions of the page
+        self.events = []
+
+    def close(self):
+        self.ws.close()
+
+    def _handle(self, message):
+        method = message.get("method")
+        params = message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
+            self.log.append(text)
+        elif method == "Runtime.exceptionThrown":
+            details = params.get("exceptionDetails", {})
+            self.errors.append(details.get("exception", {}).get("description", details.get("text", "")))
+        elif method:
+            self.events.append(message)
+
+    def _read(self, deadline):
+        self.ws.settimeout(max(0.05, deadline - time.monotonic()))
+        try:
+            message = json.loads(self.ws.recv())
+        except websocket.WebSocketTimeoutException:
+            return None
+        self._handle(message)
+        return message
+
+    def send(self, method, timeout=60, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            message = self._read(deadline)
+            if message and message.get("id") == ident:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+        raise TimeoutError(f"{method}: no answer in {timeout} s")
+
+    def pump(self, seconds):
+        """Takes the page's events for `seconds`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self._read(deadline)
+
+    def wait_for_log(self, predicate, timeout):
+        """The first console line (from any seen so far) that satisfies `predicate`, or None."""
+        deadline = time.monotonic() + timeout
+        seen = 0
+        while True:
+            for line in self.log[seen:]:
+                if predicate(line):
+                    return line
+            seen = len(self.log)
+            if time.monotonic() >= deadline:
+                return None
+            self._read(deadline)
+
+    def evaluate(self, expression, timeout=30):
+        result = self.send("Runtime.evaluate", timeout=timeout, expression=expression,
+                           returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def screenshot(self, scale=1.0):
+        """The page as drawn now; `scale` below 1 takes a smaller picture, faster."""
+        params = {"format": "png", "optimizeForSpeed": True}
+        if scale != 1.0:
+            metrics = self.send("Page.getLayoutMetrics")["cssVisualViewport"]
+            params["clip"] = {"x": 0, "y": 0, "width": metrics["clientWidth"],
+                              "height": metrics["clientHeight"], "scale": scale}
+        data = self.send("Page.captureScreenshot", **params)["data"]
+        return Image.from_png(base64.b64decode(data))
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+class Browser:
+    """Headless Chromium with WebGL in software, one page, a phone's viewport and touch."""
+
+    def __init__(self, width=412, height=860, scale=2, timeout=60):
+        self.chromium = find_chromium()
+        if not self.chromium:
+            raise BrowserUnavailable("no chromium on PATH (the bootstrap installs Debian's chromium)")
+        self.profile = tempfile.mkdtemp(prefix="starwisp-chromium-")
+        args = [self.chromium, "--headless", "--no-sandbox", "--use-gl=swiftshader",
+                "--enable-unsafe-swiftshader", "--no-first-run", "--no-default-browser-check",
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
+                f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "about:blank"]
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if self.process.poll() is not None:
+                err = self.process.stderr.read().decode(errors="replace").strip().splitlines()
+                self.close()
+                raise BrowserUnavailable("chromium exited at start: " + (err[-1] if err else "no message"))
+            if time.monotonic() > deadline:
+                self.close()
+                raise BrowserUnavailable(f"chromium did not open its DevTools port in {timeout} s")
+            time.sleep(0.05)
+        port = int(open(port_file).read().split()[0])
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=timeout) as answer:
+            pages = [t for t in json.load(answer) if t.get("type") == "page"]
+        self.page = Page(pages[0]["webSocketDebuggerUrl"], timeout)
+        self.page.send("Runtime.enable")
+        self.page.send("Page.enable")
+        self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                       deviceScaleFactor=scale, mobile=True)
+        self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+
+    def close(self):
+        if getattr(self, "page", None):
+            self.page.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Image:
+    """An 8-bit RGB or RGBA picture decoded from a PNG (what Chromium's screenshots are)."""
+
+    def __init__(self, width, height, channels, rows):
+        self.width, self.height, self.channels, self.rows = width, height, channels, rows
+
+    @staticmethod
+    def from_png(data):
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            raise ValueError("not a PNG")
+        pos, idat, header = 8, b"", None
+        while pos < len(data):
+            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+            body = data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b"IHDR":
+                header = struct.unpack(">IIBBBBB", body)
+            elif kind == b"IDAT":
+                idat += body
+        width, height, depth, colour, _, _, interlace = header
+        if depth != 8 or colour not in (2, 6) or interlace:
+            raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
+        channels = 3 if colour == 2 else 4
+        raw = zlib.decompress(idat)
+        stride = width * channels
+        rows, prev, at = [], bytearray(stride), 0
+        for _ in range(height):
+            kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+            at += 1 + stride
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = prev[i]
+                c = prev[i - channels] if i >= channels else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 255
+                elif kind == 2:
+                    line[i] = (line[i] + b) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            rows.append(bytes(line))
+            prev = line
+        return Image(width, height, channels, rows)
+
+    def pixel(self, x, y):
+        row = self.rows[y]
+        return tuple(row[x * self.channels:x * self.channels + 3])
+
+    def pixels(self, step=1):
+        for y in range(0, self.height, step):
+            for x in range(0, self.width, step):
+                yield x, y, self.pixel(x, y)

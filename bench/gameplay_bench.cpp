@@ -1,6 +1,8 @@
 // What gameplay costs, headless: one frame of each world 1 part (every behaviour and the physics),
 // and the world 1 solution replay from the first part to the level complete screen.
 
+#include "bench/frame_timing.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -14,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kFrameBudget = 1.0 / 60.0;
 
 std::string benchDataDir() {
   const auto dir = std::filesystem::temp_directory_path() / "starwisp-gameplay-bench";
@@ -34,17 +34,8 @@ void BM_PartFrame(benchmark::State& state, const char* scene) {
     state.SkipWithError("the scene does not load");
     return;
   }
-  for (int i = 0; i < 240; ++i) world.frame();
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    world.frame();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  bench::timeFrames(state, world);
   eng::Log::setSink(std::move(quiet));
-  const double perFrame = seconds / static_cast<double>(state.iterations());
-  state.counters["us_per_frame"] = perFrame * 1e6;
-  state.counters["share_of_16.7ms"] = perFrame / kFrameBudget;
 }
 BENCHMARK_CAPTURE(BM_PartFrame, Level1_1, "Level1.1");
 BENCHMARK_CAPTURE(BM_PartFrame, Level1_2, "Level1.2");

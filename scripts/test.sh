@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target with warnings as errors and runs every test:
-# the address+undefined sanitizer build under a virtual display, the scene checker over content/,
-# the engine boundary check, and the browser build with its tests in headless Chromium.
+# the address+undefined sanitizer build under a virtual display (with the kill test of the save
+# and the short monkey soak), the scene checker over content/, the engine boundary check, the
+# browser build with its tests in headless Chromium, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh --web
@@ -43,3 +44,6 @@ cmake --build --preset release -j "$jobs" --target game benchmarks
 JOBS=$jobs bash scripts/web.sh --build-only
 /usr/bin/python3 tests/web/browser_test.py
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"
+# The fuzz targets (a lean clang build of the engine, the game and the targets) and a short,
+# fixed-length run of each over its seeds; scripts/fuzz.sh alone runs them for long.
+bash scripts/fuzz.sh --ci

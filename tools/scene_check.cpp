@@ -2,8 +2,9 @@
 // error: broken files (unknown components or fields, wrong types, dangling references) and broken
 // object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
 // show whole through its camera at every screen shape the game draws into, and a level scene
-// ("Level...") needs its camera adaptation, its clouds and its parallax layer. Exit status 1 when
-// anything is wrong.
+// ("Level...") needs its camera adaptation, its clouds and its parallax layer. Layouts that run but
+// are likely mistakes are warned about. Exit status 1 when anything is wrong; warnings alone do not
+// fail.
 
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   }
   const std::string content = argv[1];
   const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
-  int problems = 0, checked = 0;
+  int problems = 0, warnings = 0, checked = 0;
 
   // The interface texts (their errors are logged to stderr).
   ++checked;
@@ -106,8 +107,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
         ++problems;
       }
+      for (const auto& w : report.warnings()) {
+        std::fprintf(stderr, "%s/%s/%s.json: warning: %s\n", content.c_str(), kind.c_str(), name.c_str(),
+                     w.c_str());
+        ++warnings;
+      }
     }
   }
-  std::printf("scene check: %d files, %d problems\n", checked, problems);
+  std::printf("scene check: %d files, %d problems, %d warnings\n", checked, problems, warnings);
   return problems == 0 ? 0 : 1;
 }

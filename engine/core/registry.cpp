@@ -42,6 +42,10 @@ void ContractReport::fail(const Object& object, std::string message) {
   problems_.push_back(object.path() + ": " + std::move(message));
 }
 
+void ContractReport::warn(const Object& object, std::string message) {
+  warnings_.push_back(object.path() + ": " + std::move(message));
+}
+
 const FieldInfo* TypeInfo::field(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;

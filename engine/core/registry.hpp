@@ -105,12 +105,16 @@ class ContractReport {
   explicit ContractReport(std::vector<const Object*> sceneRoots) : sceneRoots_(std::move(sceneRoots)) {}
 
   void fail(const Object& object, std::string message);
+  // A layout that runs but is most likely a mistake: shown by the checker without failing it.
+  void warn(const Object& object, std::string message);
   const std::vector<std::string>& problems() const { return problems_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
   bool checkingScene() const { return !sceneRoots_.empty(); }
   const std::vector<const Object*>& sceneRoots() const { return sceneRoots_; }
 
  private:
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
   std::vector<const Object*> sceneRoots_;
 };
 

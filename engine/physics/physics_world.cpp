@@ -447,7 +447,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       // The colliders on the body's own object are checked here, while the object is at hand.
       for (std::uint32_t c : r.attached) {
         ColliderRec& cr = colliders[c];
-        if (cr.bodyObject == &o && !cr.needsBuild && !cr.recheckBody && cr.revision == revision &&
+        if (&cr.owner->object() == &o && !cr.needsBuild && !cr.recheckBody && cr.revision == revision &&
             !fieldsChanged(cr))
           cr.quietStep = stepIndex;
       }
@@ -484,7 +484,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       r.revision = o.transformRevision();
       // Colliders on the same object saw the pose before; this move is no news to them.
       for (std::uint32_t c : r.attached)
-        if (colliders[c].bodyObject == &o) colliders[c].revision = r.revision;
+        if (&colliders[c].owner->object() == &o) colliders[c].revision = r.revision;
     }
   }
 
@@ -837,6 +837,33 @@ void PhysicsWorld::applyBodyType(Body& body) {
   r.seen.type = body.bodyType;
   r.values.type = body.type() == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
   impl_->setType(r, r.values.type);
+}
+
+bool PhysicsWorld::shapeBounds(const Collider& collider, Vec2& lower, Vec2& upper) const {
+  const PhysicsHandle& h = collider.handle();
+  if (!h.valid() || impl_->colliders[h.index()].generation != h.generation()) return false;
+  const b2Fixture* fixture = impl_->colliders[h.index()].fixture;
+  if (!fixture) return false;
+  const b2Transform& xf = fixture->GetBody()->GetTransform();
+  b2Vec2 lo(INFINITY, INFINITY), hi(-INFINITY, -INFINITY);
+  if (fixture->GetType() == b2Shape::e_circle) {
+    const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+    const b2Vec2 c = b2Mul(xf, circle->m_p);
+    const b2Vec2 r(circle->m_radius, circle->m_radius);
+    lo = c - r;
+    hi = c + r;
+  } else {
+    // The polygon's own corners, without the skin Box2D adds around it.
+    const auto* poly = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    for (int32 i = 0; i < poly->m_count; ++i) {
+      const b2Vec2 v = b2Mul(xf, poly->m_vertices[i]);
+      lo = b2Min(lo, v);
+      hi = b2Max(hi, v);
+    }
+  }
+  lower = fromB2(lo);
+  upper = fromB2(hi);
+  return true;
 }
 
 int PhysicsWorld::bodyCount() const { return impl_->bodyCount; }

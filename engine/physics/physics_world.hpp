@@ -48,6 +48,10 @@ class PhysicsWorld : public System {
   void addForce(Body& body, Vec2 force);
   void applyBodyType(Body& body);
 
+  // The world-space box around a collider's shape as the simulation holds it (with the changes of
+  // the last step applied); false when the collider has no shape in the simulation.
+  bool shapeBounds(const Collider& collider, Vec2& lower, Vec2& upper) const;
+
   // How many bodies and colliders are in the simulation (for tests and tools).
   int bodyCount() const;
   int colliderCount() const;

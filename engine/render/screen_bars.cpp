@@ -1,15 +1,14 @@
 #include "engine/render/screen_bars.hpp"
 
+#include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 
 namespace eng {
 
-void ScreenBars::draw() {
-  const Backend& b = world().backend();
-  const int w = b.screenWidth(), h = b.screenHeight();
-  const ScreenArea a = world().screenArea();
+void ScreenBars::draw(DrawList& list, int w, int h) {
+  const ScreenArea a = ScreenArea::fit(w, h);
   if (w <= 0 || h <= 0 || a == ScreenArea{0, 0, w, h}) return;
   Color colour = barColour(Color::rgba8(18, 22, 46));
   for (const Camera* c : world().findAllByType<Camera>())
@@ -17,7 +16,6 @@ void ScreenBars::draw() {
       colour = barColour(c->background);
       break;
     }
-  DrawList& list = world().system<FrameDraw>().list;
   // Each bar reaches a pixel past the frame, so that smoothed edges never show there.
   auto bar = [&](float x0, float y0, float x1, float y1) {
     if (x1 <= x0 || y1 <= y0) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The plain bars beside (or above and below) the game's area of a window of another shape
-// (World::screenArea): drawn last, over anything that strays out of the area, in the colour of the
-// camera's background darkened (near black without a camera). Nothing is drawn when the area is
-// the whole frame.
+// of a frame (ScreenArea::fit of the frame's size): drawn last, over anything that strays out of the area, in
+// the colour of the camera's background darkened (near black without a camera). Nothing is drawn when the
+// area is the whole frame.
 
 #include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
@@ -19,7 +19,7 @@ class ScreenBars : public System {
   static constexpr float kDarken = 0.55f;
 
   int order() const override { return kOrder; }
-  void draw() override;
+  void draw(DrawList& list, int width, int height) override;
 
   // The bars' colour for a camera background.
   static Color barColour(Color background) {

@@ -3,22 +3,19 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "game/platforms/ReglasEscenario.hpp"
 #include "game/player/PlayerController.hpp"
 
 void PlataformaDobleMovible::describe(eng::TypeBuilder<PlataformaDobleMovible>& t) {
-  auto noNegativo = [](float PlataformaDobleMovible::*campo, const char* nombre) {
-    return [campo, nombre](const PlataformaDobleMovible& p) {
-      return p.*campo >= 0 ? std::string() : std::string(nombre) + " cannot be negative";
-    };
-  };
   using P = PlataformaDobleMovible;
+  using escenario::noNegativo;
+  using escenario::positivo;
   t.field("cantidadTiempoEsperado", &P::cantidadTiempoEsperado)
       .check(noNegativo(&P::cantidadTiempoEsperado, "cantidadTiempoEsperado"))
       .field("cantidadSumaY", &P::cantidadSumaY)
-      .check([](const P& p) { return p.cantidadSumaY > 0 ? std::string() : "cantidadSumaY must be above 0"; })
+      .check(positivo(&P::cantidadSumaY, "cantidadSumaY"))
       .field("cantidadRestaY", &P::cantidadRestaY)
-      .check(
-          [](const P& p) { return p.cantidadRestaY > 0 ? std::string() : "cantidadRestaY must be above 0"; })
+      .check(positivo(&P::cantidadRestaY, "cantidadRestaY"))
       .field("descansoCerrado", &P::descansoCerrado)
       .check(noNegativo(&P::descansoCerrado, "descansoCerrado"))
       .field("descansoAbierto", &P::descansoAbierto)

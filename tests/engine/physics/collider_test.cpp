@@ -51,6 +51,41 @@ TEST(Collider, StaticCollidersFollowTheirTransform) {
   EXPECT_EQ(PhysicsScene::probe(other).events, Events{"trigger:Bar"});
 }
 
+// The box the simulation holds around a shape follows scale, rotation and the body carrying it,
+// also for a collider on a child of the body's object when only the body's object changed; a
+// collider out of the simulation has none.
+TEST(Collider, ShapeBoundsFollowWhatTheShapeBecame) {
+  PhysicsScene s;
+  eng::Object& cart = s.box("Cart", {2, 1}, Kind::Kinematic, false, {2, 1});
+  eng::Object& wheel = s.circle("Wheel", {0, 0}, Kind::Static, false, 0.25f);
+  wheel.setParent(&cart, false);
+  wheel.setLocalPosition({1, -0.5f, 0});
+  s.frames(1);
+  auto bounds = [&s](eng::Object& o) {
+    eng::Vec2 lo{}, hi{};
+    EXPECT_TRUE(s.physics().shapeBounds(*o.getBehaviour<eng::Collider>(), lo, hi));
+    return std::pair{lo, hi};
+  };
+  auto expectBox = [](std::pair<eng::Vec2, eng::Vec2> got, eng::Vec2 lo, eng::Vec2 hi) {
+    EXPECT_NEAR(got.first.x, lo.x, 1e-4f);
+    EXPECT_NEAR(got.first.y, lo.y, 1e-4f);
+    EXPECT_NEAR(got.second.x, hi.x, 1e-4f);
+    EXPECT_NEAR(got.second.y, hi.y, 1e-4f);
+  };
+  expectBox(bounds(cart), {1, 0.5f}, {3, 1.5f});
+  expectBox(bounds(wheel), {2.75f, 0.25f}, {3.25f, 0.75f});
+  cart.setLocalScale({1, 3, 1});
+  cart.setRotation(90);
+  s.frames(1);
+  // Turned a quarter: the three-unit height now lies along x; the wheel went with the cart, and its
+  // radius grew with the larger scale.
+  expectBox(bounds(cart), {0.5f, 0}, {3.5f, 2});
+  expectBox(bounds(wheel), {2.75f, 1.25f}, {4.25f, 2.75f});
+  cart.getBehaviour<eng::Collider>()->setEnabled(false);
+  eng::Vec2 lo{}, hi{};
+  EXPECT_FALSE(s.physics().shapeBounds(*cart.getBehaviour<eng::Collider>(), lo, hi));
+}
+
 TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
   PhysicsScene s;
   eng::Object& block = s.box("Block", {0, 0}, Kind::Dynamic, false);

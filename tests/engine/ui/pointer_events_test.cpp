@@ -40,6 +40,17 @@ TEST(PointerEventsBinding, SceneCheckNamesAMethodThatNothingOffers) {
       "\"Dwon\" without parameters (methods here: Down, Up, Click, Hide, StartSystem)");
 }
 
+TEST(PointerEventsBinding, AMethodMissingOnTheTargetNamesTheTarget) {
+  uitest::UiWorld w;
+  const auto problems = contractProblems(w, "UiTarget");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(
+                "/Ui/Broken: component PointerEvents, field \"onPointerUp\": no behaviour on /Receiver "
+                "has a method \"Nothing\""),
+            std::string::npos)
+      << problems[0];
+}
+
 TEST(PointerEventsBinding, RunningWithABadNameLogsAndGoesOn) {
   uitest::UiWorld w;
   w.load("UiBadBinding");

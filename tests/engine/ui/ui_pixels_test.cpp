@@ -18,13 +18,21 @@ struct Expect {
   Color color;
 };
 
-TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
-  uitest::UiWorld w(540, 960);
+// One frame of a fixture scene in a 540 x 960 window, as pixels.
+struct DrawnScene {
+  explicit DrawnScene(const char* scene) {
+    w.backend.setOffscreen(&offscreen);
+    w.load(scene);
+    w.world.frame();
+  }
+  uitest::UiWorld w{540, 960};
   eng::SdlOffscreenFrame offscreen;
-  w.backend.setOffscreen(&offscreen);
-  w.load("UiPixels");
-  w.world.frame();
   const eng::RgbaImage& frame = offscreen.lastFrame();
+};
+
+TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
+  DrawnScene drawn("UiPixels");
+  const eng::RgbaImage& frame = drawn.frame;
   ASSERT_EQ(frame.width, 540);
   ASSERT_EQ(frame.height, 960);
 
@@ -57,6 +65,26 @@ TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
   EXPECT_GT(red, 200);
   EXPECT_GT(green, 200);
   EXPECT_LT(misplaced, (red + green) / 20);
+}
+
+TEST(UiPixels, AWrappingTextBreaksAtSpacesWithinItsBox) {
+  DrawnScene drawn("UiWrap");
+  const eng::RgbaImage& frame = drawn.frame;
+  // The box is 300 window pixels wide, centred: x from 120 to 420.
+  int outside = 0, lines = 0;
+  bool inLine = false;
+  for (int y = 0; y < 960; ++y) {
+    bool ink = false;
+    for (int x = 0; x < 540; ++x) {
+      if (frame.at(x, y).r < 0.5f) continue;
+      ink = true;
+      if (x < 118 || x > 422) ++outside;
+    }
+    if (ink && !inLine) ++lines;
+    inLine = ink;
+  }
+  EXPECT_EQ(outside, 0) << "no glyph past the box's sides";
+  EXPECT_GE(lines, 4) << "the sentence takes several lines";
 }
 
 }  // namespace

@@ -206,6 +206,15 @@ TEST(UiPointerRouting, ReleaseIsLostWhenThePressedElementGoesAway) {
   EXPECT_EQ(join(UiProbe::calls()), "ButtonB.Down");
 }
 
+TEST(UiPointerRouting, ATargetTakesTheCallsOfTheElement) {
+  uitest::UiWorld w;
+  w.load("UiTarget");
+  UiProbe::calls().clear();
+  w.press({540, 960});
+  w.release({540, 960});
+  EXPECT_EQ(join(UiProbe::calls()), "Receiver.Down Receiver.Click");
+}
+
 TEST(UiPointerRouting, AHandlerMayStartAnEngineSystem) {
   uitest::UiWorld w;
   w.load("UiButtons");
@@ -221,9 +230,8 @@ TEST(UiPointerRouting, AHandlerMayStartAnEngineSystem) {
 
 // What the UI appended to the frame's draw list, one line per item.
 std::vector<std::string> drawn(uitest::UiWorld& w) {
-  auto& list = w.world.system<eng::FrameDraw>().list;
-  list.clear();
-  w.world.drawSystems();
+  eng::DrawList list;
+  w.world.draw(list);
   std::vector<std::string> out;
   for (const auto& item : list.items()) {
     char line[160];

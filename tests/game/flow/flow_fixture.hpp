@@ -28,6 +28,9 @@ inline std::string freshDir(const std::string& tag) {
   return dir.string();
 }
 
+// The game's identity, as app/main.cpp gives it.
+inline constexpr const char* kApplicationId = "studio.starwisp.game";
+
 // The fixture scenes beside this file.
 inline const std::string kFixtureContent =
     (std::filesystem::path(__FILE__).parent_path() / "content").string();
@@ -59,7 +62,10 @@ class FlowTest : public testing::Test {
   void SetUp() override { dataDir = freshDir("data"); }
 
   eng::World& world() {
-    if (!world_) world_ = std::make_unique<eng::World>(backend, eng::WorldConfig{contentDir_, dataDir});
+    if (!world_)
+      world_ = std::make_unique<eng::World>(
+          backend,
+          eng::WorldConfig{.contentDir = contentDir_, .dataDir = dataDir, .applicationId = kApplicationId});
     return *world_;
   }
   void resetWorld() { world_.reset(); }

@@ -35,7 +35,8 @@ class LayoutContractTest : public flowtest::FlowTest {
 };
 
 TEST_F(LayoutContractTest, TheAuthoredPrefabsHoldTheirLayouts) {
-  for (const char* prefab : {"CanvasHud", "CanvasLevelComplete", "GameControl", "AudioEscenario"})
+  for (const char* prefab :
+       {"CanvasHud", "CanvasLevelComplete", "CanvasRate", "GameControl", "AudioEscenario"})
     EXPECT_EQ(problems(prefab, [](eng::Object&) {}), std::vector<std::string>{}) << prefab;
 }
 
@@ -60,6 +61,21 @@ TEST_F(LayoutContractTest, BrokenLayoutsAreReported) {
              *static_cast<bool*>(f->address(*c)) = true;
        },
        "must not catch the pointer"},
+      {"CanvasHud", "pause panel not beside the pause button",
+       [](eng::Object& hud) { hud.find("Pausa/PanelPausa")->setParent(&hud); },
+       "the pause panel must be child 1"},
+      {"CanvasHud", "pause panel shown from the start",
+       [](eng::Object& hud) { hud.find("Pausa/PanelPausa")->setActive(true); },
+       "must be inactive while the game runs"},
+      {"CanvasHud", "resume control renamed",
+       [](eng::Object& hud) { hud.find("Pausa/PanelPausa/BotonPausaResume")->setName("Resume"); },
+       "needs \"BotonPausaResume\""},
+      {"CanvasRate", "prompt shown from the start", [](eng::Object& r) { r.child(0)->setActive(true); },
+       "must be inactive until it opens"},
+      {"CanvasRate", "second OK button renamed", [](eng::Object& r) { r.child(1)->child(6)->setName("Ok"); },
+       "child 6 of the rate panel must be \"BotonContinuar\""},
+      {"CanvasRate", "thanks shown before rating",
+       [](eng::Object& r) { r.child(1)->child(4)->setActive(true); }, "must be authored inactive"},
       {"GameControl", "closing without its shape",
        [](eng::Object& g) { g.find("CanvasTransiciones/TransicionFinal/Forma")->setParent(nullptr); },
        "transitionFinal needs 2 children"},

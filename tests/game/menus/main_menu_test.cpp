@@ -69,6 +69,9 @@ TEST_F(MainMenuTest, TheNameOfTheFirstSceneOfEachWorld) {
 TEST_F(MainMenuTest, AQuickDoubleTapLoadsOnceAndTheOptionsButtonOpensTheOptions) {
   load("MenuPrincipal");
   frames(2);
+  backend.pressBack();
+  seconds(2);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MenuPrincipal"})) << "Esc does nothing in the main menu";
   tap("BotonComenzar");
   tap("BotonComenzar");
   ASSERT_TRUE(until([&] { return sceneIs("Level1.1"); }));

@@ -1,0 +1,59 @@
+// What the moving scenery costs, headless: one frame of a world holding 200 of each obstacle kind
+// (plate rows of two and three pairs, looping and grouped path platforms, quarter-turn, spinning
+// and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
+// player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
+
+#include "bench/frame_timing.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "game/hud/TiempoLevelController.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kPerKind = 200;
+constexpr const char* kKinds[] = {"PlataformaDobleX2",
+                                  "PlataformaDobleX3",
+                                  "PlataformaRecorrido",
+                                  "PlataformaRecorridoGrupo",
+                                  "PlataformaGiratoria",
+                                  "PlataformaRotatoria",
+                                  "Rotacion",
+                                  "Orbitador",
+                                  "BloquesParpadeo",
+                                  "BloquesAlternos",
+                                  "Viento"};
+
+void BM_SceneryFrame(benchmark::State& state) {
+  auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
+  const auto data = std::filesystem::temp_directory_path() / "starwisp-scenery-bench";
+  std::filesystem::remove_all(data);
+  eng::HeadlessBackend backend;
+  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = data.string()});
+  world.instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
+  world.instantiate(eng::Template{.prefab = "Player", .object = {}}, {-20, -20});
+  world.createObject("Reloj").addComponent<TiempoLevelController>().IniciarTiempo();
+  int placed = 0;
+  for (const char* kind : kKinds)
+    for (int i = 0; i < kPerKind; ++i, ++placed) {
+      const float x = 10.0f * static_cast<float>(placed % 50), y = 10.0f * static_cast<float>(placed / 50);
+      if (!world.instantiate(eng::Template{.prefab = kind, .object = {}}, {x, y})) {
+        eng::Log::setSink(std::move(quiet));
+        state.SkipWithError((std::string("no prefab ") + kind).c_str());
+        return;
+      }
+    }
+  bench::timeFrames(state, world);  // after 240 frames, every kind under way
+  eng::Log::setSink(std::move(quiet));
+  state.counters["obstacles"] = placed;
+}
+BENCHMARK(BM_SceneryFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The contact zone of a row of 2 plate pairs, a trigger three levels below the
+// PlataformaDobleMovibleX2 object (as a rule a child of a plate): an invincible player entering it
+// makes every pair that is still extending turn back.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
+
+class PlataformaDobleMovibleX2Contacto : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<PlataformaDobleMovibleX2Contacto>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

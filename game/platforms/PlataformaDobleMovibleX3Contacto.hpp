@@ -1,0 +1,15 @@
+#pragma once
+// The contact zone of a row of 3 plate pairs, a trigger three levels below the
+// PlataformaDobleMovibleX3 object (as a rule a child of a plate): an invincible player entering it
+// makes every pair that is still extending turn back.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
+
+class PlataformaDobleMovibleX3Contacto : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<PlataformaDobleMovibleX3Contacto>& t);
+
+ protected:
+  void onTriggerEnter(eng::Collider& other) override;
+};

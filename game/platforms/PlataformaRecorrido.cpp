@@ -1,0 +1,35 @@
+#include "game/platforms/PlataformaRecorrido.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "game/player/PlayerController.hpp"
+
+void PlataformaRecorrido::tomarRecorrido() {
+  target = object().child(1);
+  if (!target) return;
+  target->setParent(nullptr, true);
+  contadorPos = 0;
+  apuntar(0);
+}
+
+int PlataformaRecorrido::puntos() const { return target ? static_cast<int>(target->childCount()) : 0; }
+
+void PlataformaRecorrido::apuntar(int i) {
+  if (const eng::Object* punto = target ? target->child(static_cast<std::size_t>(i)) : nullptr)
+    end = punto->position();
+}
+
+bool PlataformaRecorrido::retenido() const {
+  const PlayerController* player = _player.get();
+  if (!player || player->DevuelveMuerto() || player->DevuelveNivelCompletado() || player->DevuelvePausado())
+    return true;
+  return puntos() == 0;
+}
+
+bool PlataformaRecorrido::avanzar() {
+  const eng::Vec3 p = eng::Vec3::moveTowards(object().position(), end, speed * time().deltaTime());
+  object().setPosition(p);
+  const eng::Vec3 d = end - p;
+  return d.x * d.x + d.y * d.y + d.z * d.z < kLlegada;
+}

@@ -1,0 +1,41 @@
+#include "game/platforms/PlataformaRecorridoMovibleController.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/platforms/ReglasEscenario.hpp"
+#include "game/player/PlayerController.hpp"
+
+void PlataformaRecorridoMovibleController::describe(
+    eng::TypeBuilder<PlataformaRecorridoMovibleController>& t) {
+  using P = PlataformaRecorridoMovibleController;
+  t.field("speed", &P::speed)
+      .check(escenario::positivo(&P::speed, "speed"))
+      .field("mover", &P::mover)
+      .field("tiempoEsperadoInicial", &P::tiempoEsperadoInicial)
+      .check(escenario::noNegativo(&P::tiempoEsperadoInicial, "tiempoEsperadoInicial"))
+      .contract([](const P& p, eng::ContractReport& r) {
+        const eng::Object& o = p.object();
+        if (!p.mover)
+          r.fail(o, "PlataformaRecorridoMovibleController with mover false never moves; set mover to true");
+        escenario::contratoRecorrido(o, "PlataformaRecorridoMovibleController", r);
+      });
+}
+ENGINE_REGISTER_TYPE(PlataformaRecorridoMovibleController);
+
+void PlataformaRecorridoMovibleController::onStart() {
+  _player = world().findByType<PlayerController>();
+  if (mover) tomarRecorrido();
+  startRoutine(EsperarTiempo());
+}
+
+eng::Routine PlataformaRecorridoMovibleController::EsperarTiempo() {
+  co_await eng::WaitRealSeconds{tiempoEsperadoInicial};
+  tiempoEsperado = true;
+}
+
+void PlataformaRecorridoMovibleController::onPhysicsStep() {
+  if (!mover || !tiempoEsperado || retenido()) return;
+  if (!avanzar()) return;
+  contadorPos = contadorPos < puntos() - 1 ? contadorPos + 1 : 0;
+  apuntar(contadorPos);
+}

@@ -23,7 +23,7 @@ namespace eng::detail {
 }  // namespace eng::detail
 
 #ifdef NDEBUG
-#define ENGINE_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)))
+#define ENGINE_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)) + sizeof(message))
 #else
 #define ENGINE_ASSERT(condition, message) \
   ((condition) ? static_cast<void>(0) : ::eng::detail::assertFailed(#condition, message, __FILE__, __LINE__))

@@ -28,7 +28,12 @@ ENGINE_REGISTER_TYPE(Recorded);
 class EngineAsserts : public testing::Test {
  protected:
   // The test program runs SDL's threads in other tests: each death runs in a fresh copy of it.
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  void SetUp() override {
+#ifdef NDEBUG
+    GTEST_SKIP() << "this build compiles the engine's asserts out";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
 };
 
 TEST_F(EngineAsserts, AClassNeverRegisteredStopsWhereItIsAddedOrLookedFor) {

@@ -13,6 +13,11 @@
 //   dash ANGLE             flick towards ANGLE degrees (0 right, 90 up)
 //   wait S                 keep still for S real seconds
 //   waitopen NAME          keep still until the double platform NAME is fully open
+//   waitrot NAME DEG       keep still until the object NAME is turned to DEG degrees (a quarter-turn
+//                          platform's step)
+//   waithidden NAME I      keep still until child I of NAME (a blinking block group) is hidden
+//   waitshown NAME I       keep still until child I of NAME is shown
+//   waitclear NAME X Y R   keep still until the object NAME is at least R units from (X, Y)
 //   finish S               after the level complete screen is up, run S seconds more and stop
 
 #include "engine/core/world.hpp"
@@ -77,13 +82,17 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error) {
       ok = static_cast<bool>(w >> c.a);
     else if (c.verb == "waitopen")
       ok = static_cast<bool>(w >> c.name);
+    else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown")
+      ok = static_cast<bool>(w >> c.name >> c.a);
+    else if (c.verb == "waitclear")
+      ok = static_cast<bool>(w >> c.name >> c.a >> c.b >> c.tol);
     else
       ok = false;
     if (!ok) {
       error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"";
       return false;
     }
-    if (c.verb == "goto" || c.verb == "dash" || c.verb == "wait" || c.verb == "waitopen") {
+    if (c.verb != "start" && c.verb != "scene" && c.verb != "finish") {
       if (scene.empty()) {
         error = path + ": line " + std::to_string(n) + ": a move before any \"scene\"";
         return false;
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
   LocalizationGame::setEnglish();
   if (!world.loadSceneNow(plan.start)) return 1;
 
+  constexpr int kMaxTries = 10;
   Hand hand(backend);
   std::map<std::string, int> tries;
   std::string scene;
@@ -224,7 +234,11 @@ int main(int argc, char** argv) {
     if (player && player != current.get()) {  // a new scene, or the same one again after a death
       current = player;
       scene = world.sceneName();
-      ++tries[scene];
+      if (++tries[scene] > kMaxTries) {
+        std::fprintf(stderr, "%s: %s still unsolved after %d tries: the plan does not get through it\n",
+                     argv[1], scene.c_str(), kMaxTries);
+        return 1;
+      }
       next = 0;
       phase = 0;
       hand.lift();
@@ -283,6 +297,26 @@ int main(int argc, char** argv) {
         return 1;
       }
       if (gate->child(0)->localScale().y <= 0.1001f) done();
+    } else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown" ||
+               c.verb == "waitclear") {
+      hand.lift();
+      eng::Object* o = world.findByName(c.name);
+      eng::Object* group = o && (c.verb == "waithidden" || c.verb == "waitshown")
+                               ? o->child(static_cast<std::size_t>(c.a))
+                               : o;
+      if (!group) {
+        std::fprintf(stderr, "%s: no object \"%s\" for %s in %s\n", argv[1], c.name.c_str(), c.verb.c_str(),
+                     scene.c_str());
+        return 1;
+      }
+      if (c.verb == "waitrot") {
+        const float off = std::remainder(o->rotation() - c.a, 360.0f);
+        if (std::abs(off) < 1) done();
+      } else if (c.verb == "waithidden" || c.verb == "waitshown") {
+        if (group->activeSelf() == (c.verb == "waitshown")) done();
+      } else if ((o->position().xy() - eng::Vec2{c.a, c.b}).length() >= c.tol) {
+        done();
+      }
     }
     world.frame();
   }

@@ -30,6 +30,9 @@ struct WorldRun {
 
 const WorldRun kWorlds[] = {
     {"world1", {"Level1.1", "Level1.2", "Level1.3"}, 2, 2, "the run dies once in Level1.1"},
+    {"world4", {"Level4.1", "Level4.2", "Level4.3"}, 5, 2, "the run dies once in Level4.2"},
+    {"world5", {"Level5.1", "Level5.2", "Level5.3"}, 6, 2, "the run dies once in Level5.1"},
+    {"world6", {"Level6.1", "Level6.2", "Level6.3"}, 7, 2, "the run dies once in Level6.1"},
 };
 
 // Names the row in a failure, instead of its bytes.

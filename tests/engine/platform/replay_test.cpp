@@ -34,9 +34,7 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
     for (const Step& s : script) {
       real.setPointer(s.down, s.at);
       real.setFrameSeconds(s.dt);
-      bool down = false;
-      eng::Vec2 at;
-      EXPECT_DOUBLE_EQ(rec.beginFrame(down, at), s.dt);
+      EXPECT_DOUBLE_EQ(rec.beginFrame().realSeconds, s.dt);
     }
     ASSERT_TRUE(rec.save());
   }
@@ -50,10 +48,10 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
   other.setPointer(true, {1, 1});  // the live pointer is ignored
   eng::ReplayBackend play(other, *data);
   for (std::size_t i = 0; i < script.size(); ++i) {
-    bool down = true;
-    eng::Vec2 at;
-    const double dt = play.beginFrame(down, at);
-    EXPECT_DOUBLE_EQ(dt, script[i].dt) << "frame " << i + 1;
+    const eng::FrameInput input = play.beginFrame();
+    const bool down = input.pointerDown;
+    const eng::Vec2 at = input.pointerPosition;
+    EXPECT_DOUBLE_EQ(input.realSeconds, script[i].dt) << "frame " << i + 1;
     EXPECT_EQ(down, script[i].down) << "frame " << i + 1;
     if (down) {
       EXPECT_EQ(at, script[i].at) << "frame " << i + 1;

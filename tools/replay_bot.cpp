@@ -15,12 +15,15 @@
 //   once goto X Y [TOL]    the same, only on the first try of the scene
 //   dash ANGLE             flick towards ANGLE degrees (0 right, 90 up)
 //   wait S                 keep still for S real seconds
-//   waitopen NAME          keep still until the double platform NAME is fully open
+//   waitopen NAME [K]      keep still until the double platform NAME (or pair K of the plate row
+//                          NAME) is fully open
+//   waitnext NAME [K]      the same, but for its next opening: first it must be seen closing
+//   waitnear NAME X Y [TOL]  keep still until the object NAME is within TOL (0.3) units of (X, Y)
+//   waitclear NAME X Y R   keep still until the object NAME is at least R units from (X, Y)
 //   waitrot NAME DEG       keep still until the object NAME is turned to DEG degrees (a quarter-turn
 //                          platform's step)
 //   waithidden NAME I      keep still until child I of NAME (a blinking block group) is hidden
 //   waitshown NAME I       keep still until child I of NAME is shown
-//   waitclear NAME X Y R   keep still until the object NAME is at least R units from (X, Y)
 //   tap NAME               press and release the middle of the interface element NAME once it is
 //                          shown (a scene without a wisp plays only taps and waits)
 //   after CMD              CMD (a tap or a wait) is played once the part is complete, on its level
@@ -106,11 +109,15 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error, int depth
     else if (c.verb == "goto") {
       ok = static_cast<bool>(w >> c.a >> c.b);
       if (ok && !(w >> c.tol)) c.tol = 0.35f;
+    } else if (c.verb == "waitnear") {
+      ok = static_cast<bool>(w >> c.name >> c.a >> c.b);
+      if (ok && !(w >> c.tol)) c.tol = 0.3f;
     } else if (c.verb == "dash" || c.verb == "wait")
       ok = static_cast<bool>(w >> c.a);
-    else if (c.verb == "waitopen")
+    else if (c.verb == "waitopen" || c.verb == "waitnext") {
       ok = static_cast<bool>(w >> c.name);
-    else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown")
+      if (ok && !(w >> c.a)) c.a = 0;
+    } else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown")
       ok = static_cast<bool>(w >> c.name >> c.a);
     else if (c.verb == "waitclear")
       ok = static_cast<bool>(w >> c.name >> c.a >> c.b >> c.tol);
@@ -348,16 +355,22 @@ int main(int argc, char** argv) {
       } else if (now - phaseStart >= c.a) {
         done();
       }
-    } else if (c.verb == "waitopen") {
+    } else if (c.verb == "waitopen" || c.verb == "waitnext") {
       hand.lift();
+      // The plate whose height tells: child 0 of a double platform, plate A of pair K of a row.
       eng::Object* gate = world.findByName(c.name);
-      if (!gate || !gate->child(0)) {
-        std::fprintf(stderr, "%s: no double platform \"%s\" in %s\n", argv[1], c.name.c_str(), scene.c_str());
+      if (gate && c.a > 0) gate = gate->child(static_cast<std::size_t>(c.a) - 1);
+      eng::Object* plate = gate ? gate->child(0) : nullptr;
+      if (!plate) {
+        std::fprintf(stderr, "%s: no double platform or plate row \"%s\" (pair %g) in %s\n", argv[1],
+                     c.name.c_str(), c.a, scene.c_str());
         return 1;
       }
-      if (gate->child(0)->localScale().y <= 0.1001f) done();
+      const bool open = plate->localScale().y <= 0.1001f;
+      if (!open) phase = 1;
+      if (open && (c.verb == "waitopen" || phase == 1)) done();
     } else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown" ||
-               c.verb == "waitclear") {
+               c.verb == "waitnear" || c.verb == "waitclear") {
       hand.lift();
       eng::Object* o = world.findByName(c.name);
       eng::Object* group = o && (c.verb == "waithidden" || c.verb == "waitshown")
@@ -368,12 +381,13 @@ int main(int argc, char** argv) {
                      scene.c_str());
         return 1;
       }
+      const float away = (o->position().xy() - eng::Vec2{c.a, c.b}).length();
       if (c.verb == "waitrot") {
         const float off = std::remainder(o->rotation() - c.a, 360.0f);
         if (std::abs(off) < 1) done();
       } else if (c.verb == "waithidden" || c.verb == "waitshown") {
         if (group->activeSelf() == (c.verb == "waitshown")) done();
-      } else if ((o->position().xy() - eng::Vec2{c.a, c.b}).length() >= c.tol) {
+      } else if (c.verb == "waitnear" ? away < c.tol : away >= c.tol) {
         done();
       }
     }

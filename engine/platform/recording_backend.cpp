@@ -18,7 +18,11 @@ RecordingBackend::~RecordingBackend() {
 }
 
 FrameInput RecordingBackend::beginFrame() {
-  const FrameInput input = inner().beginFrame();
+  FrameInput input = inner().beginFrame();
+  // Esc and focus losses are not recorded, so they must not act while recording either: the
+  // recording would not replay the run that was played.
+  input.events.back = false;
+  input.events.focusLost = false;
   const double seconds = input.realSeconds;
   const bool pointerDown = input.pointerDown;
   const Vec2 pointerPosition = input.pointerPosition;

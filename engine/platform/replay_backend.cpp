@@ -22,6 +22,9 @@ FrameInput ReplayBackend::beginFrame() {
   input.realSeconds = seconds;
   input.pointerDown = down_;
   input.pointerPosition = position_;
+  // The live window's Esc and focus losses would change the run: a replay leaves them out.
+  input.events.back = false;
+  input.events.focusLost = false;
   return input;
 }
 

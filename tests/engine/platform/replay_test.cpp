@@ -60,6 +60,29 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
   EXPECT_TRUE(play.finished());
 }
 
+TEST(Replay, EscAndFocusLossesActNeitherWhileRecordingNorInAReplay) {
+  const std::string dir = freshDir("app_events");
+  eng::HeadlessBackend real;
+  eng::RecordingBackend rec(real, dir + "/run.replay");
+  real.pressBack();
+  real.loseFocus();
+  const eng::AppEvents recorded = rec.beginFrame().events;
+  EXPECT_FALSE(recorded.back);
+  EXPECT_FALSE(recorded.focusLost);
+  ASSERT_TRUE(rec.save());
+
+  std::string error;
+  auto data = eng::ReplayData::load(dir + "/run.replay", error);
+  ASSERT_TRUE(data) << error;
+  eng::HeadlessBackend live;
+  eng::ReplayBackend play(live, *data);
+  live.pressBack();
+  live.loseFocus();
+  const eng::AppEvents replayed = play.beginFrame().events;
+  EXPECT_FALSE(replayed.back);
+  EXPECT_FALSE(replayed.focusLost);
+}
+
 TEST(Replay, MalformedFilesNameTheLine) {
   struct Row {
     const char* text;

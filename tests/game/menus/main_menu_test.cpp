@@ -34,7 +34,7 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
     const char* scene;  // where the tap leads; "" nothing
   };
   const Case cases[] = {
-      {1, 0, "Level1.1"}, {2, 1, "Level2.1"},
+      {1, 0, "Level1.1"}, {2, 1, "Level2.1"}, {3, 2, "Level3.1"},
       {4, 3, "Level4.1"}, {7, 6, "Level6.1"},  // the game is over: world 6 again
       {9, -1, ""},
   };

@@ -69,10 +69,14 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
     completions.push_back({control->world, saved->DevuelveMundo(), saved->DevuelveIntentos()});
   }
 
-  const std::vector<std::string> parts{"Inicio",   "MenuPrincipal", "Level1.1", "Level1.2",
-                                       "Level1.3", "Level2.1",      "GameOver"};
+  std::vector<std::string> parts{"Inicio", "MenuPrincipal"};
+  std::vector<Completion> worlds;
+  for (int w = 1; w <= 6; ++w) {
+    for (int p = 1; p <= 3; ++p) parts.push_back("Level" + std::to_string(w) + "." + std::to_string(p));
+    worlds.push_back({w, w + 1, 2});  // every world's plan dies once on the way
+  }
+  parts.push_back("GameOver");
   EXPECT_EQ(scenes, parts) << "the recorded run no longer goes through the game; " << remake;
-  const std::vector<Completion> worlds{{1, 2, 2}, {2, 3, 1}};
   EXPECT_EQ(completions, worlds) << "each world's level complete screen, with the world saved and the "
                                     "attempts counted; "
                                  << remake;

@@ -63,7 +63,8 @@ void World::frame() {
   const ScreenArea area = screenArea();
   bool down = input.pointerDown;
   Vec2 at = input.pointerPosition;
-  if (down && !pointer_.down && !area.contains(at)) down = false;
+  // A frame without pixels (a window being minimised) has no area to keep a held press in.
+  if (area.empty() || (down && !pointer_.down && !area.contains(at))) down = false;
   if (down)
     at = {std::clamp(at.x, area.origin().x, area.origin().x + static_cast<float>(area.width) - 1),
           std::clamp(at.y, area.origin().y, area.origin().y + static_cast<float>(area.height) - 1)};

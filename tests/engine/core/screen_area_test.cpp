@@ -113,6 +113,17 @@ TEST(ScreenAreaWorld, PressesOutsideTheAreaAreIgnoredAndHeldPressesStayInsideIt)
   }
 }
 
+TEST(ScreenAreaWorld, AHeldPressLetsGoWhenTheFrameHasNoPixels) {
+  testsupport::TestWorld t;
+  t.backend.setScreenSize(1080, 1920);
+  t.press({540, 960});
+  t.frames(1);
+  ASSERT_TRUE(t.world->pointer().down);
+  t.backend.setScreenSize(0, 0);
+  t.frames(1);
+  EXPECT_FALSE(t.world->pointer().down);
+}
+
 TEST(ScreenAreaWorld, ACanvasCoversTheAreaAtItsScale) {
   for (const Window& win : kWindows) {
     SCOPED_TRACE(win.what);

@@ -1,7 +1,7 @@
 // The whole-game replay, played headless from the first launch with a fresh data folder: the
 // recorded pointer alone answers the privacy overlay, starts from the menu, plays every world in
-// turn (with the deaths its plan makes), goes on from each level complete screen (past the rate
-// prompt) and reaches the end of the game.
+// turn (with the deaths its plan makes, and once a restart of the world from the pause panel), goes
+// on from each level complete screen (past the rate prompt) and reaches the end of the game.
 
 #include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
@@ -72,8 +72,12 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
   std::vector<std::string> parts{"Inicio", "MenuPrincipal"};
   std::vector<Completion> worlds;
   for (int w = 1; w <= 6; ++w) {
-    for (int p = 1; p <= 3; ++p) parts.push_back("Level" + std::to_string(w) + "." + std::to_string(p));
-    worlds.push_back({w, w + 1, 2});  // every world's plan dies once on the way
+    const auto part = [w](int p) { return "Level" + std::to_string(w) + "." + std::to_string(p); };
+    // In world 4 the run gives up on its first try of Level4.2: pause, restart the world. The
+    // attempts start again from 1 and the death that world 4's plan makes is not played then.
+    if (w == 4) parts.insert(parts.end(), {part(1), part(2)});
+    for (int p = 1; p <= 3; ++p) parts.push_back(part(p));
+    worlds.push_back({w, w + 1, w == 4 ? 1 : 2});  // every other world's plan dies once on the way
   }
   parts.push_back("GameOver");
   EXPECT_EQ(scenes, parts) << "the recorded run no longer goes through the game; " << remake;

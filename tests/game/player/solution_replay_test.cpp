@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -107,6 +110,28 @@ TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) 
   const auto record = GameData::deserialize(*bytes, error);
   ASSERT_TRUE(record) << error;
   EXPECT_EQ(record->_world, run.savedWorld);
+}
+
+// A world whose parts are in the content but not in the table would go unproven.
+TEST(SolutionReplays, EveryWorldOfTheContentHasARowWithAllItsPartsInOrder) {
+  std::map<int, std::map<int, std::string>> parts;  // world -> part -> scene
+  for (const auto& e : std::filesystem::directory_iterator(std::string(PROJECT_CONTENT_DIR) + "/scenes")) {
+    const std::string scene = e.path().stem().string();
+    int w = 0, p = 0;
+    char more = 0;
+    if (e.path().extension() == ".json" && std::sscanf(scene.c_str(), "Level%d.%d%c", &w, &p, &more) == 2)
+      parts[w][p] = scene;
+  }
+  ASSERT_FALSE(parts.empty());
+  for (const auto& [w, scenes] : parts) {
+    std::vector<std::string> expected;
+    for (const auto& [p, scene] : scenes) expected.push_back(scene);
+    const auto row = std::find_if(std::begin(kWorlds), std::end(kWorlds),
+                                  [&](const WorldRun& r) { return r.name == "world" + std::to_string(w); });
+    ASSERT_NE(row, std::end(kWorlds))
+        << "world " << w << " has parts but no row in the table of solution replays";
+    EXPECT_EQ(row->scenes, expected) << "the row of world " << w << " names other parts than the content has";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, SolutionReplay, testing::ValuesIn(kWorlds),

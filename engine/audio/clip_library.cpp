@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
-// Emscripten without its pthreads has no threads, and std::async there never runs its task.
+// Emscripten without its pthreads has no threads: background building falls back to Deferred.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
 #else
@@ -22,17 +21,41 @@ constexpr bool kThreads = true;
 namespace eng {
 namespace {
 
-// Clips already built in this process, by file path, with the text they were built from.
+// Clips already built in this process, by file path, with the text they were built from. Workers
+// of several libraries may write it at once.
 struct Built {
   std::string text;
   std::shared_ptr<const AudioClip> clip;
 };
-std::unordered_map<std::string, Built>& builtClips() {
-  static std::unordered_map<std::string, Built> cache;
+struct BuiltClips {
+  std::mutex mutex;
+  std::unordered_map<std::string, Built> byFile;
+};
+BuiltClips& builtClips() {
+  static BuiltClips cache;
   return cache;
 }
 
+// Two workers at most: a song takes a good part of a second of synthesis, and the frame thread
+// needs a core of its own while the first scene loads.
+unsigned workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 2u);
+}
+
 }  // namespace
+
+ClipLibrary::ClipLibrary(Building building)
+    : building_(!kThreads && building == Building::InBackground ? Building::Deferred : building) {}
+
+ClipLibrary::~ClipLibrary() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
 
 bool ClipLibrary::validName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -49,20 +72,11 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
         (entry.path().extension() == ".json" || entry.path().extension() == ".wav"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  // Files not built before are built side by side, one task each: a song takes a good part of a
-  // second of synthesis, and start-up waits for all of them.
-  struct Job {
-    std::string name, file, text;
-    std::shared_ptr<const AudioClip> clip;
-    std::string error;
-    std::future<void> done;
-  };
-  std::vector<Job> jobs;
+  std::lock_guard lock(mutex_);
   for (const fs::path& path : files) {
     const std::string name = path.stem().string();
     const std::string file = path.string();
-    if (clips_.contains(name) ||
-        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
+    if (entries_.contains(name)) {
       problems.push_back(file + ": another file already gives the clip \"" + name +
                          "\"; this one is ignored");
       continue;
@@ -72,46 +86,164 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
       problems.push_back(file + ": cannot be read");
       continue;
     }
-    if (const auto it = builtClips().find(file); it != builtClips().end() && it->second.text == *text) {
-      clips_.emplace(name, it->second.clip);
-      continue;
+    Entry& e = entries_[name];
+    e.name = name;
+    e.file = file;
+    {
+      BuiltClips& built = builtClips();
+      std::lock_guard builtLock(built.mutex);
+      if (const auto it = built.byFile.find(file); it != built.byFile.end() && it->second.text == *text) {
+        e.clip = it->second.clip;
+        e.state = State::Ready;
+        continue;
+      }
     }
-    jobs.push_back({name, file, std::move(*text), nullptr, {}, {}});
+    e.text = std::move(*text);
+    queue_.push_back(&e);
   }
-  auto build = [](Job& j) {
-    if (j.file.ends_with(".json")) {
-      j.clip = SoundSynth::build(j.name, j.file, j.text, j.error);
-    } else if (auto samples = WavFile::decode(j.text, j.error)) {
-      j.clip = std::make_shared<AudioClip>(j.name, std::move(*samples));
+  if (building_ != Building::InBackground || queue_.empty()) return;
+  const unsigned count = std::min<std::size_t>(workerCount(), queue_.size());
+  try {
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    if (workers_.empty()) building_ = Building::Deferred;  // no thread to be had: build on the frame
+  }
+}
+
+void ClipLibrary::build(Entry& e) {
+  std::string error;
+  std::shared_ptr<const AudioClip> clip;
+  if (e.file.ends_with(".json")) {
+    clip = SoundSynth::build(e.name, e.file, e.text, error, &stopping_);
+  } else if (auto samples = WavFile::decode(e.text, error)) {
+    clip = std::make_shared<AudioClip>(e.name, std::move(*samples));
+  } else {
+    error = e.file + ": " + error;
+  }
+  if (clip) {
+    BuiltClips& built = builtClips();
+    std::lock_guard builtLock(built.mutex);
+    built.byFile[e.file] = {e.text, clip};
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (clip) {
+      e.clip = std::move(clip);
+      e.state = State::Ready;
     } else {
-      j.error = j.file + ": " + j.error;
+      e.state = State::Failed;
+      if (!stopping_) problems_.push_back(std::move(error));
     }
-  };
-  for (Job& j : jobs) {
-    if (!kThreads) {
-      build(j);
-      continue;
-    }
-    try {
-      j.done = std::async(std::launch::async, build, std::ref(j));
-    } catch (const std::system_error&) {
-      build(j);  // no thread to be had: build it here
-    }
+    e.text.clear();
+    e.text.shrink_to_fit();
   }
-  for (Job& j : jobs) {
-    if (j.done.valid()) j.done.wait();
-    if (!j.clip) {
-      problems.push_back(j.error);
-      continue;
+  changed_.notify_all();
+}
+
+void ClipLibrary::work() {
+  for (;;) {
+    Entry* e = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_ || queue_.empty()) return;
+      e = queue_.front();
+      queue_.pop_front();
+      e->state = State::Building;
     }
-    builtClips()[j.file] = {std::move(j.text), j.clip};
-    clips_.emplace(j.name, j.clip);
+    build(*e);
   }
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name) const {
-  const auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second;
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it == entries_.end() || it->second.state != State::Ready ? nullptr : it->second.clip;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::wait(std::string_view name) {
+  std::unique_lock lock(mutex_);
+  const auto it = entries_.find(name);
+  if (it == entries_.end()) return nullptr;
+  Entry& e = it->second;
+  if (e.state == State::Queued) {
+    std::erase(queue_, &e);
+    e.state = State::Building;
+    lock.unlock();
+    build(e);
+    lock.lock();
+  }
+  changed_.wait(lock, [&] { return e.state != State::Building; });
+  return e.state == State::Ready ? e.clip : nullptr;
+}
+
+void ClipLibrary::buildAll() {
+  while (buildNext()) {
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] {
+    return std::none_of(entries_.begin(), entries_.end(),
+                        [](const auto& kv) { return kv.second.state == State::Building; });
+  });
+}
+
+bool ClipLibrary::has(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it != entries_.end() && it->second.state != State::Failed;
+}
+
+bool ClipLibrary::pending(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it != entries_.end() && (it->second.state == State::Queued || it->second.state == State::Building);
+}
+
+void ClipLibrary::requeue(std::string_view name, bool first) {
+  const auto it = entries_.find(name);
+  if (it == entries_.end() || it->second.state != State::Queued) return;
+  Entry* e = &it->second;
+  if (!first && e->preferred) return;
+  std::erase(queue_, e);
+  e->preferred = true;
+  const auto at =
+      first ? queue_.begin()
+            : std::find_if(queue_.begin(), queue_.end(), [](const Entry* q) { return !q->preferred; });
+  queue_.insert(at, e);
+}
+
+void ClipLibrary::prioritise(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  requeue(name, true);
+}
+
+void ClipLibrary::prefer(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  requeue(name, false);
+}
+
+bool ClipLibrary::buildNext() {
+  Entry* e = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return false;
+    e = queue_.front();
+    queue_.pop_front();
+    e->state = State::Building;
+  }
+  build(*e);
+  return true;
+}
+
+std::vector<std::string> ClipLibrary::takeProblems() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(problems_, {});
+}
+
+std::size_t ClipLibrary::size() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const auto& kv) { return kv.second.state != State::Failed; }));
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/core/number_chars.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -259,7 +260,10 @@ double envelope(const Voice& v, double t, double held) {
 }
 
 // A voice's samples from its start, before it is laid into the clip.
-std::vector<float> render(const Voice& v, std::uint32_t seed) {
+// Thrown out of a build whose caller asked it to stop.
+struct Stopped {};
+
+std::vector<float> render(const Voice& v, std::uint32_t seed, const std::atomic<bool>* stop) {
   double end = 0;
   for (const Note& n : v.notes) end = std::max(end, n.start + n.length * v.gate + std::max(v.release, 0.005));
   double tail = 0;
@@ -275,6 +279,7 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
   };
   std::vector<float> env;
   for (const Note& n : v.notes) {
+    if (stop && stop->load(std::memory_order_relaxed)) throw Stopped{};
     const double held = n.length * v.gate;
     const auto first = static_cast<std::size_t>(std::llround(n.start * kRate));
     const auto count =
@@ -293,6 +298,7 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
       double phase = 0, hold = random();
       float* out = buf.data() + first;
       for (std::size_t i = 0; i < count; ++i) {
+        if (i % 16384 == 16383 && stop && stop->load(std::memory_order_relaxed)) throw Stopped{};
         if (v.vibratoDepth > 0 && i % 32 == 0)
           vibrato = std::exp2(v.vibratoDepth / 12.0 * sineAt(v.vibratoRate * static_cast<double>(i) / kRate));
         const double dt = std::min(f * vibrato / kRate, 0.5);
@@ -342,11 +348,18 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
     }
   }
   if (v.echoMix > 0) {
+    // echo[i] = dry[i - d] + feedback * echo[i - d], added to the voice in place: only the last d
+    // dry samples and echoes are kept, in two rings, instead of a second buffer as long as the voice.
     const auto d = static_cast<std::size_t>(std::max(1.0, std::round(v.echoDelay * kRate)));
-    std::vector<float> echo(buf.size(), 0.0f);
-    for (std::size_t i = d; i < buf.size(); ++i)
-      echo[i] = buf[i - d] + static_cast<float>(v.echoFeedback) * echo[i - d];
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += static_cast<float>(v.echoMix) * echo[i];
+    std::vector<float> dry(d, 0.0f), echo(d, 0.0f);
+    const auto feedback = static_cast<float>(v.echoFeedback), mix = static_cast<float>(v.echoMix);
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+      const std::size_t k = i % d;
+      const float e = i >= d ? dry[k] + feedback * echo[k] : 0.0f;
+      dry[k] = buf[i];
+      echo[k] = e;
+      buf[i] += mix * e;
+    }
   }
   return buf;
 }
@@ -354,7 +367,8 @@ std::vector<float> render(const Voice& v, std::uint32_t seed) {
 }  // namespace
 
 std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std::string& file,
-                                             const std::string& text, std::string& error) {
+                                             const std::string& text, std::string& error,
+                                             const std::atomic<bool>* stop) {
   try {
     const content::Document doc = content::Document::open(file, text, {"starwisp-sound", kFormatVersion});
     const Value top = doc.root();
@@ -371,25 +385,25 @@ std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std:
     if (lengthBeats * secondsPerBeat > kMaxSeconds)
       top.get("length").fail("the clip would last more than " + Parser::fmt(kMaxSeconds) + " seconds");
 
-    std::vector<std::vector<float>> rendered;
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < voices.size(); ++i) {
-      for (const Note& n : voices[i].notes)
+    for (const Voice& v : voices)
+      for (const Note& n : v.notes)
         if (n.start > kMaxSeconds)
-          top.at(voices[i].label).fail("its notes run past " + Parser::fmt(kMaxSeconds) + " seconds");
-      rendered.push_back(render(voices[i], static_cast<std::uint32_t>(i + 1)));
-      longest = std::max(longest, rendered.back().size());
-    }
+          top.at(v.label).fail("its notes run past " + Parser::fmt(kMaxSeconds) + " seconds");
+    // Each voice is laid into the clip as soon as it is rendered, so that only one voice's buffer is
+    // alive at a time. Without a given length the clip grows to the longest voice.
     const std::size_t frames =
-        lengthBeats > 0 ? static_cast<std::size_t>(std::llround(lengthBeats * secondsPerBeat * kRate))
-                        : longest;
+        lengthBeats > 0 ? static_cast<std::size_t>(std::llround(lengthBeats * secondsPerBeat * kRate)) : 0;
     std::vector<float> samples(std::max<std::size_t>(frames, 1), 0.0f);
-    // With a given length, what sounds past the end wraps to the start, as many times as it must.
-    for (const auto& r : rendered)
+    for (std::size_t v = 0; v < voices.size(); ++v) {
+      const std::vector<float> r = render(voices[v], static_cast<std::uint32_t>(v + 1), stop);
+      if (frames == 0 && r.size() > samples.size()) samples.resize(r.size(), 0.0f);
+      // With a given length, what sounds past the end wraps to the start, as many times as it must.
       for (std::size_t from = 0; from < r.size(); from += samples.size()) {
         const std::size_t n = std::min(samples.size(), r.size() - from);
         for (std::size_t i = 0; i < n; ++i) samples[i] += r[from + i];
       }
+    }
+    samples.shrink_to_fit();
     float peak = 0;
     for (float& s : samples) {
       s = static_cast<float>(s * gain);
@@ -401,6 +415,9 @@ std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std:
     return std::make_shared<AudioClip>(name, std::move(samples));
   } catch (const content::Error& e) {
     error = e.message;
+    return nullptr;
+  } catch (const Stopped&) {
+    error = file + ": stopped before it was built";
     return nullptr;
   }
 }

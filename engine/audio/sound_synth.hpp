@@ -30,6 +30,7 @@
 // Noise changes its random value at the note's frequency, so a high note hisses and a low one
 // rumbles. Synthesis is deterministic.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -42,9 +43,11 @@ class SoundSynth {
   static constexpr int kFormatVersion = 1;
 
   // The clip described by `text` (the contents of `file`), named `name`; null, with `error` naming
-  // the file, the voice, the note and what was expected, when the description is wrong.
+  // the file, the voice, the note and what was expected, when the description is wrong. A build
+  // stops early, with null, once `stop` (when given) turns true.
   static std::shared_ptr<AudioClip> build(const std::string& name, const std::string& file,
-                                          const std::string& text, std::string& error);
+                                          const std::string& text, std::string& error,
+                                          const std::atomic<bool>* stop = nullptr);
 };
 
 }  // namespace eng

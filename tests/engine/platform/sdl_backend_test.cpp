@@ -59,11 +59,17 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   auto window = eng::SdlBackend::open({}, error);
   if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
   SDL_SetWindowSize(window->window(), 600, 800);
+  // The X server answers in its own time, slowly on a loaded machine: wait for sizes by the clock,
+  // up to a few seconds, rather than for a count of frames.
   eng::FrameInput input;
-  for (int i = 0; i < 20 && input.width != 600; ++i) {
-    SDL_Delay(5);
-    input = window->beginFrame();
-  }
+  auto framesUntil = [&](int w, int h) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((input.width != w || input.height != h) && std::chrono::steady_clock::now() < giveUp) {
+      SDL_Delay(5);
+      input = window->beginFrame();
+    }
+  };
+  framesUntil(600, 800);
   // The frame's input carries the new size.
   EXPECT_EQ(input.width, 600);
   EXPECT_EQ(input.height, 800);
@@ -82,12 +88,6 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   // the frame must still cover the screen, and come back to the window's size.
   SDL_Rect screen{};
   ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
-  auto framesUntil = [&](int w, int h) {
-    for (int i = 0; i < 50 && (input.width != w || input.height != h); ++i) {
-      SDL_Delay(5);
-      input = window->beginFrame();
-    }
-  };
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
   f11.key.keysym.sym = SDLK_F11;

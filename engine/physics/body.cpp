@@ -27,7 +27,13 @@ void Body::describe(TypeBuilder<Body>& t) {
       .field("angularDrag", &Body::angularDrag)
       .check([](const Body& b) { return atLeastZero(b.angularDrag); })
       .field("gravityScale", &Body::gravityScale)
-      .field("fixedRotation", &Body::fixedRotation);
+      .field("fixedRotation", &Body::fixedRotation)
+      .choice("collisionDetection", &Body::collisionDetection, {"Discrete", "Continuous"})
+      .check([](const Body& b) {
+        return b.collisionDetection == 0 || b.collisionDetection == 1
+                   ? ""
+                   : std::string("expected Discrete or Continuous");
+      });
 }
 ENGINE_REGISTER_TYPE(Body);
 

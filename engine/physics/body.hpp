@@ -22,6 +22,12 @@
 namespace eng {
 
 enum class BodyType { Dynamic = 0, Kinematic = 1 };
+// How a body meets what it hits. Discrete checks the shapes where each step leaves them: a body
+// faster than its own size plus the wall's thickness per step can pass through. Continuous also
+// sweeps the body over the step against static and kinematic shapes and other bodies, at a cost
+// for every dynamic body of the world while at least one body asks for it (Box2D switches this for
+// the whole world).
+enum class CollisionDetection { Discrete = 0, Continuous = 1 };
 
 class Body : public Component {
  public:
@@ -33,10 +39,13 @@ class Body : public Component {
   float angularDrag = 0.05f;                           // 0 or more
   float gravityScale = 1;
   bool fixedRotation = false;
+  int collisionDetection =
+      static_cast<int>(CollisionDetection::Discrete);  // content: "Discrete", "Continuous"
 
   BodyType type() const {
     return bodyType == static_cast<int>(BodyType::Kinematic) ? BodyType::Kinematic : BodyType::Dynamic;
   }
+  bool continuous() const { return collisionDetection == static_cast<int>(CollisionDetection::Continuous); }
   // Switches at once; contacts under way are kept (no new entry events for overlaps that go on).
   void setBodyType(BodyType t);
 

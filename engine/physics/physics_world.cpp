@@ -72,14 +72,16 @@ struct BodyFields {
   int type = 0;
   float mass = 0, linearDrag = 0, angularDrag = 0, gravityScale = 0;
   bool fixedRotation = false;
+  int collision = 0;
 
   static BodyFields of(const Body& b) {
-    return {b.bodyType, b.mass, b.linearDrag, b.angularDrag, b.gravityScale, b.fixedRotation};
+    return {b.bodyType,     b.mass,          b.linearDrag,        b.angularDrag,
+            b.gravityScale, b.fixedRotation, b.collisionDetection};
   }
   bool operator==(const BodyFields& o) const {
     return type == o.type && same(mass, o.mass) && same(linearDrag, o.linearDrag) &&
            same(angularDrag, o.angularDrag) && same(gravityScale, o.gravityScale) &&
-           fixedRotation == o.fixedRotation;
+           fixedRotation == o.fixedRotation && collision == o.collision;
   }
 };
 
@@ -88,6 +90,7 @@ struct BodyValues {
   b2BodyType type = b2_dynamicBody;
   float mass = 1, linearDrag = 0, angularDrag = 0, gravityScale = 1;
   bool fixedRotation = false;
+  bool continuous = false;
 };
 
 BodyValues checkBody(const Body& b, bool report) {
@@ -103,6 +106,11 @@ BodyValues checkBody(const Body& b, bool report) {
       checked(b, "angularDrag", b.angularDrag, nonNegative, "a number of 0 or more", 0.0f, report);
   v.gravityScale = checked(b, "gravityScale", b.gravityScale, anyFinite, "a finite number", 1.0f, report);
   v.fixedRotation = b.fixedRotation;
+  if (b.collisionDetection != static_cast<int>(CollisionDetection::Discrete) && !b.continuous() && report)
+    logError(b.object().path(),
+             ", component Body, field \"collisionDetection\": expected Discrete or Continuous, got ",
+             b.collisionDetection, "; using Discrete");
+  v.continuous = b.continuous();
   return v;
 }
 
@@ -233,6 +241,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   std::vector<Event> events;
   std::uint32_t pushStamp = 0;
   int bodyCount = 0, colliderCount = 0;
+  int continuousBodies = 0;  // bodies in the simulation that ask for continuous collision
   float dt = Time::kFixedStep;
   std::uint64_t stepIndex = 1;
 
@@ -303,6 +312,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     def.allowSleep = false;
     def.awake = true;
     def.fixedRotation = r.values.fixedRotation;
+    def.bullet = r.values.continuous;
     def.linearDamping = r.values.linearDrag;
     def.angularDamping = r.values.angularDrag;
     def.gravityScale = r.values.gravityScale;
@@ -310,6 +320,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     if (finite(b.keptAngularVelocity_)) def.angularVelocity = b.keptAngularVelocity_ * kDegToRad;
     def.userData.pointer = i + 1;
     r.body = b2.CreateBody(&def);
+    if (r.values.continuous) ++continuousBodies;
     r.revision = o.transformRevision();
     r.writtenPosition = def.position;
     r.writtenAngle = angle;
@@ -332,6 +343,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       colliders[c].bodyObject = nullptr;
       colliders[c].needsBuild = true;
     }
+    if (r.values.continuous) --continuousBodies;
     b2.DestroyBody(r.body);
     release(bodies, freeBodies, i);
     b.handle_.clear();
@@ -395,8 +407,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   void applyFields(BodyRec& r) {
     Body& b = *r.owner;
     r.seen = BodyFields::of(b);
+    const bool wasContinuous = r.values.continuous;
     r.values = checkBody(b, true);
+    continuousBodies += static_cast<int>(r.values.continuous) - static_cast<int>(wasContinuous);
     b2Body* body = r.body;
+    body->SetBullet(r.values.continuous);
     setType(r, r.values.type);
     body->SetLinearDamping(r.values.linearDrag);
     body->SetAngularDamping(r.values.angularDrag);
@@ -775,6 +790,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
       if (bodies[slot].owner && bodies[slot].massDirty) applyMass(bodies[slot]);
     massQueue.clear();
     pushEffectors();
+    // Box2D sweeps every dynamic body against static and kinematic shapes when this is on, which
+    // costs a crowded scene dearly: only while some body asks for it.
+    b2.SetContinuousPhysics(continuousBodies > 0);
     b2.Step(dt, kVelocityIterations, kPositionIterations);
     limbo.clear();
     writeBack();

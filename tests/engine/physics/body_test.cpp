@@ -205,5 +205,44 @@ TEST(Body, BadValuesAreReportedAndReplaced) {
   EXPECT_EQ(s.log.errors().size(), 3u);  // each reported once, not every step
 }
 
+// A small ball at 90 units per second (1.8 units per step) towards a wall 0.1 thick: discrete
+// collision looks only where each step leaves the ball and misses the wall; continuous collision
+// stops it there. Box2D switches continuous collision for the whole world, so a discrete body in a
+// world where some body asks for it is swept too, and the world is discrete again once no body asks.
+TEST(Body, ContinuousCollisionStopsWhatDiscreteLetsThrough) {
+  struct Row {
+    const char* name;
+    bool continuous;       // the ball asks for continuous collision
+    bool otherContinuous;  // an idle body far away asks for it
+    bool otherLeaves;      // ... and leaves the simulation before the throw
+    bool stopped;
+  };
+  const Row rows[] = {
+      {"discrete", false, false, false, false},
+      {"continuous", true, false, false, true},
+      {"discrete while another body asks", false, true, false, true},
+      {"discrete once the other body left", false, true, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PhysicsScene s;
+    eng::Object& wall = s.box("Wall", {3, 0}, Kind::Static, false, {0.1f, 4});
+    eng::Object& other = s.circle("Other", {0, 50}, Kind::Dynamic, false);
+    PhysicsScene::body(other).collisionDetection = static_cast<int>(
+        row.otherContinuous ? eng::CollisionDetection::Continuous : eng::CollisionDetection::Discrete);
+    eng::Object& ball = s.circle("Ball", {0.05f, 0}, Kind::Dynamic, false, 0.05f);
+    eng::Body& b = PhysicsScene::body(ball);
+    b.linearDrag = 0;
+    b.collisionDetection = static_cast<int>(row.continuous ? eng::CollisionDetection::Continuous
+                                                           : eng::CollisionDetection::Discrete);
+    s.frames(1);
+    if (row.otherLeaves) PhysicsScene::body(other).setEnabled(false);
+    b.setVelocity({90, 0});
+    s.frames(4);
+    EXPECT_EQ(ball.position().x < 3, row.stopped) << "x = " << ball.position().x;
+    EXPECT_EQ(!PhysicsScene::probe(wall).events.empty(), row.stopped);
+  }
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -1,0 +1,86 @@
+// The solution replays, one per world, each played headless from the world's first part with a
+// fresh data folder: the recorded pointer alone has to take the wisp through every part in order to
+// the level complete screen, with the deaths the plan makes on the way. Adding a world is adding a
+// row below and its two files in content/replays/ (the plan and the replay the bot makes from it).
+
+#include "engine/core/files.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/replay_backend.hpp"
+#include "game/flow/DataManager.hpp"
+#include "game/flow/GameData.hpp"
+#include "game/player/gameplay_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WorldRun {
+  std::string name;                 // content/replays/NAME.plan and NAME.replay
+  std::vector<std::string> scenes;  // every part it must reach, in order; the first is where it starts
+  int savedWorld;                   // the world saved once the level complete screen is up
+  int attempts;                     // the world's attempt counter at the end: 1 + the deaths
+  const char* why;                  // where the deaths are
+};
+
+const WorldRun kWorlds[] = {
+    {"world1", {"Level1.1", "Level1.2", "Level1.3"}, 2, 2, "the run dies once in Level1.1"},
+};
+
+// Names the row in a failure, instead of its bytes.
+void PrintTo(const WorldRun& run, std::ostream* out) { *out << run.name; }
+
+class SolutionReplay : public testing::TestWithParam<WorldRun> {};
+
+TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) {
+  const WorldRun& run = GetParam();
+  const std::string replays = std::string(PROJECT_CONTENT_DIR) + "/replays/";
+  const std::string remake = "remake it from its plan: ./build/debug/tools/replay_bot content/replays/" +
+                             run.name + ".plan content/replays/" + run.name +
+                             ".replay --content content (add --verbose 1 to see where a try dies), and check "
+                             "that the plan still solves every part";
+  ASSERT_TRUE(std::filesystem::exists(replays + run.name + ".plan")) << "no plan for " << run.name;
+  std::string error;
+  auto data = eng::ReplayData::load(replays + run.name + ".replay", error);
+  ASSERT_TRUE(data) << error << "; " << remake;
+  ASSERT_GT(data->endFrame, 0u);
+  const std::string dataDir = playtest::freshDir();
+  eng::HeadlessBackend headless;
+  eng::ReplayBackend replay(headless, *data);
+  eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = dataDir});
+  ASSERT_TRUE(world.loadSceneNow(run.scenes.front()));
+
+  std::vector<std::string> scenes{run.scenes.front()};
+  while (!replay.finished()) {
+    world.frame();
+    if (world.sceneName() != scenes.back()) scenes.push_back(world.sceneName());
+  }
+  // A change to a world's parts or to the timing of its transitions needs its replay made again.
+  EXPECT_EQ(scenes, run.scenes) << "the recorded moves no longer solve " << run.name << "; " << remake;
+  auto* player = world.findByType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->DevuelveNivelCompletado()) << remake;
+  eng::Object* screen = world.findByName("CanvasLevelComplete");
+  ASSERT_NE(screen, nullptr) << "no level complete screen in " << world.sceneName() << "; " << remake;
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(screen->child(i)->activeSelf()) << "child " << i;
+
+  auto* saved = world.findByType<DataManager>();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->DevuelveMundo(), run.savedWorld);
+  EXPECT_EQ(saved->DevuelveIntentos(), run.attempts) << run.why << "; " << remake;
+  const auto bytes = eng::files::readAll(dataDir + "/save.dat");
+  ASSERT_TRUE(bytes);
+  const auto record = GameData::deserialize(*bytes, error);
+  ASSERT_TRUE(record) << error;
+  EXPECT_EQ(record->_world, run.savedWorld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SolutionReplay, testing::ValuesIn(kWorlds),
+                         [](const testing::TestParamInfo<WorldRun>& info) { return info.param.name; });
+
+}  // namespace

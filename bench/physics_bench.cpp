@@ -165,19 +165,19 @@ struct EngineScene {
     for (const auto& w : kWalls) {
       eng::Object& o = world.createObject("Wall");
       o.setPosition(w.at);
-      o.addComponent<eng::BoxCollider>().size = w.size;
+      o.addComponent<eng::BoxCollider>().setSize(w.size);
     }
     for (int i = 0; i < n; ++i) {
       eng::Object& o = world.createObject("Circle");
       o.setPosition(grid(n, i, kHalfArena));
       auto& b = o.addComponent<eng::Body>();
-      b.linearDrag = kDrag;
-      b.angularDrag = 0;
-      b.gravityScale = 0;
-      if (i < continuousCircles) b.collisionDetection = static_cast<int>(eng::CollisionDetection::Continuous);
+      b.setLinearDrag(kDrag);
+      b.setAngularDrag(0);
+      b.setGravityScale(0);
+      if (i < continuousCircles) b.setCollisionDetection(eng::CollisionDetection::Continuous);
       auto& c = o.addComponent<eng::CircleCollider>();
-      c.radius = kCircleRadius;
-      c.friction = kCircleFriction;
+      c.setRadius(kCircleRadius);
+      c.setFriction(kCircleFriction);
       auto& s = o.addComponent<StressCircle>();
       s.index = i;
       s.clock = &clock;
@@ -190,23 +190,23 @@ struct EngineScene {
       moverEnds(n, j, from, m.target);
       m.other = from;
       o.setPosition(from);
-      o.addComponent<eng::Body>().bodyType = static_cast<int>(eng::BodyType::Kinematic);
-      o.addComponent<eng::BoxCollider>().size = kMoverSize;
+      o.addComponent<eng::Body>().setBodyType(eng::BodyType::Kinematic);
+      o.addComponent<eng::BoxCollider>().setSize(kMoverSize);
     }
     for (int j = 0; j < n / 5; ++j) {
       eng::Object& o = world.createObject("Spinner");
       o.setPosition(grid(n / 5, j, 19));
       auto& b = o.addComponent<eng::Body>();
-      b.bodyType = static_cast<int>(eng::BodyType::Kinematic);
+      b.setBodyType(eng::BodyType::Kinematic);
       b.setAngularVelocity(kSpinDegrees);
-      o.addComponent<eng::BoxCollider>().size = kSpinnerSize;
+      o.addComponent<eng::BoxCollider>().setSize(kSpinnerSize);
     }
     for (int j = 0; j < n / 10; ++j) {
       eng::Object& o = world.createObject("Trigger");
       o.setPosition(grid(n / 10, j, 19));
       auto& c = o.addComponent<eng::CircleCollider>();
-      c.radius = kTriggerRadius;
-      c.isTrigger = true;
+      c.setRadius(kTriggerRadius);
+      c.setTrigger(true);
       o.addComponent<StressTrigger>().clock = &clock;
     }
     world.createObject("Steps").addComponent<StressStepCounter>().clock = &clock;

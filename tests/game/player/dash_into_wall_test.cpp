@@ -30,7 +30,7 @@ Thinnest thinnestWall(eng::World& world) {
     EXPECT_TRUE(world.loadSceneNow(name));
     world.frame();
     for (eng::Collider* c : world.findAllByType<eng::Collider>()) {
-      if (c->isTrigger || !c->isActiveAndEnabled() || c->object().compareTag("Player")) continue;
+      if (c->isTrigger() || !c->isActiveAndEnabled() || c->object().compareTag("Player")) continue;
       const eng::Vec3 scale = c->object().lossyScale();
       const eng::Collider::Shape shape = c->localShape();
       const float thickness =
@@ -82,13 +82,13 @@ TEST(DashIntoWall, TheThinnestWallOfTheShippedLevelsStopsAFullSpeedDash) {
   constexpr int kStarts = 8;
   for (int i = 0; i < kStarts; ++i) {
     Dash d(dataDir);
-    const float radius = d.player->object().child(1)->getBehaviour<eng::CircleCollider>()->radius;
+    const float radius = d.player->object().child(1)->getBehaviour<eng::CircleCollider>()->radius();
     const float gap = 2 * stepTravel + stepTravel * static_cast<float>(i) / kStarts;
     const float wallX = radius + gap + 0.5f * wall.thickness;
     eng::Object& w = d.world.createObject("Muro");
     w.setTag("Platform");
     w.setPosition({wallX, 0});
-    w.addComponent<eng::BoxCollider>().size = {wall.thickness, 10};
+    w.addComponent<eng::BoxCollider>().setSize({wall.thickness, 10});
     d.player->CrearDash(0);
     float fastest = 0;
     for (int f = 0; f < 60 && !d.player->DevuelveMuerto(); ++f) {

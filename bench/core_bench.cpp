@@ -39,11 +39,13 @@ struct SeekerScene {
       : world(backend,
               {.contentDir = {},
                .dataDir = (std::filesystem::temp_directory_path() / "starwisp-bench-core").string()}) {
-    // Some inactive instances in front, as a real scene has.
+    // The seekers first and the live target last, after some inactive instances, as a real scene
+    // has: a scan of the objects in creation order passes every seeker before it finds the target,
+    // so the figure per object grows with the count unless the lookup is indexed.
+    for (int i = 0; i < k; ++i) world.createObject("seeker").addComponent<Seeker>();
     for (int i = 0; i < 16; ++i)
       world.createObject("inactive").addComponent<Target>().object().setActive(false);
     world.createObject("target").addComponent<Target>();
-    for (int i = 0; i < k; ++i) world.createObject("seeker").addComponent<Seeker>();
     world.frame();
   }
   eng::HeadlessBackend backend;
@@ -79,6 +81,7 @@ void FindByTypeScaling(benchmark::State& state) {
   state.counters["ns_per_object_2000"] = medium;
   state.counters["ns_per_object_8000"] = large;
   state.counters["ratio_8000_to_500"] = large / small;
+  if (large / small > 1.5) state.SkipWithError("find-by-type cost grows with the object count");
 }
 
 }  // namespace

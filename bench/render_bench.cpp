@@ -147,10 +147,10 @@ void RenderListAndTessellation(benchmark::State& state) {
   SceneBuilder scene;
   scene.build(world);
   eng::ShapeMesh mesh;
-  auto& list = world.system<eng::FrameDraw>().list;
+  eng::DrawList list;
   for (auto _ : state) {
     list.clear();
-    world.drawSystems();
+    world.draw(list);
     mesh.clear();
     for (const auto& item : list.items())
       if (const auto* shape = std::get_if<eng::DrawShape>(&item)) mesh.add(*shape);

@@ -52,9 +52,8 @@ struct LabelScene {
   }
 
   void drawFrame() {
-    auto& list = world.system<eng::FrameDraw>().list;
     list.clear();
-    world.drawSystems();
+    world.draw(list);
     benchmark::DoNotOptimize(list.items().data());
   }
 
@@ -66,6 +65,7 @@ struct LabelScene {
 
   eng::HeadlessBackend backend;
   eng::World world;
+  eng::DrawList list;
   std::vector<eng::Text*> texts;
 };
 

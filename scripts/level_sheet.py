@@ -31,7 +31,7 @@ def parts_in(folder):
 
 def small(image, size):
     # The level art is flat colour: a palette keeps every picture a few tens of kilobytes.
-    return image.resize(size, Image.LANCZOS).quantize(colors=256, method=Image.Quantize.MEDIANCUT)
+    return image.resize(size, Image.LANCZOS).quantize(colors=256, method=Image.Quantize.FASTOCTREE)
 
 
 def main():
@@ -59,7 +59,7 @@ def main():
         draw.text((x + THUMB[0] / 2, y + THUMB[1] + LABEL / 2), f"Level {w}.{p}", fill=INK, font=font,
                   anchor="mm")
         print(out / path.name)
-    sheet.quantize(colors=256, method=Image.Quantize.MEDIANCUT).save(out / "contact_sheet.png", optimize=True)
+    sheet.quantize(colors=256, method=Image.Quantize.FASTOCTREE).save(out / "contact_sheet.png", optimize=True)
     print(out / "contact_sheet.png")
 
 

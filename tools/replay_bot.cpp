@@ -12,7 +12,10 @@
 //   once goto X Y [TOL]    the same, only on the first try of the scene
 //   dash ANGLE             flick towards ANGLE degrees (0 right, 90 up)
 //   wait S                 keep still for S real seconds
-//   waitopen NAME          keep still until the double platform NAME is fully open
+//   waitopen NAME [K]      keep still until the double platform NAME (or pair K of the plate row
+//                          NAME) is fully open
+//   waitnext NAME [K]      the same, but for its next opening: first it must be seen closing
+//   waitnear NAME X Y [TOL]  keep still until the object NAME is within TOL (0.3) units of (X, Y)
 //   finish S               after the level complete screen is up, run S seconds more and stop
 
 #include "engine/core/world.hpp"
@@ -73,17 +76,22 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error) {
     else if (c.verb == "goto") {
       ok = static_cast<bool>(w >> c.a >> c.b);
       if (ok && !(w >> c.tol)) c.tol = 0.35f;
+    } else if (c.verb == "waitnear") {
+      ok = static_cast<bool>(w >> c.name >> c.a >> c.b);
+      if (ok && !(w >> c.tol)) c.tol = 0.3f;
     } else if (c.verb == "dash" || c.verb == "wait")
       ok = static_cast<bool>(w >> c.a);
-    else if (c.verb == "waitopen")
+    else if (c.verb == "waitopen" || c.verb == "waitnext") {
       ok = static_cast<bool>(w >> c.name);
-    else
+      if (ok && !(w >> c.a)) c.a = 0;
+    } else
       ok = false;
     if (!ok) {
       error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"";
       return false;
     }
-    if (c.verb == "goto" || c.verb == "dash" || c.verb == "wait" || c.verb == "waitopen") {
+    if (c.verb == "goto" || c.verb == "dash" || c.verb == "wait" || c.verb == "waitopen" ||
+        c.verb == "waitnext" || c.verb == "waitnear") {
       if (scene.empty()) {
         error = path + ": line " + std::to_string(n) + ": a move before any \"scene\"";
         return false;
@@ -275,14 +283,28 @@ int main(int argc, char** argv) {
       } else if (now - phaseStart >= c.a) {
         done();
       }
-    } else if (c.verb == "waitopen") {
+    } else if (c.verb == "waitopen" || c.verb == "waitnext") {
       hand.lift();
+      // The plate whose height tells: child 0 of a double platform, plate A of pair K of a row.
       eng::Object* gate = world.findByName(c.name);
-      if (!gate || !gate->child(0)) {
-        std::fprintf(stderr, "%s: no double platform \"%s\" in %s\n", argv[1], c.name.c_str(), scene.c_str());
+      if (gate && c.a > 0) gate = gate->child(static_cast<std::size_t>(c.a) - 1);
+      eng::Object* plate = gate ? gate->child(0) : nullptr;
+      if (!plate) {
+        std::fprintf(stderr, "%s: no double platform or plate row \"%s\" (pair %g) in %s\n", argv[1],
+                     c.name.c_str(), c.a, scene.c_str());
         return 1;
       }
-      if (gate->child(0)->localScale().y <= 0.1001f) done();
+      const bool open = plate->localScale().y <= 0.1001f;
+      if (!open) phase = 1;
+      if (open && (c.verb == "waitopen" || phase == 1)) done();
+    } else if (c.verb == "waitnear") {
+      hand.lift();
+      const eng::Object* thing = world.findByName(c.name);
+      if (!thing) {
+        std::fprintf(stderr, "%s: no object \"%s\" in %s\n", argv[1], c.name.c_str(), scene.c_str());
+        return 1;
+      }
+      if ((thing->position().xy() - eng::Vec2{c.a, c.b}).length() < c.tol) done();
     }
     world.frame();
   }

@@ -1,7 +1,7 @@
 #pragma once
-// Where the mix goes. The backend holds one (Backend::audioOutput(); app/main.cpp sets the SDL
-// device's); without one the audio system mixes against the frame clock by itself and sounds
-// nothing.
+// Where the mix goes. The backend holds one (Backend::audioOutput(); app/main.cpp sets the sound
+// device's of the window backend); without one the audio system mixes against the frame clock by
+// itself and sounds nothing.
 //
 // The output owns the MixState that its mixing reads. The audio system edits it once a frame, and
 // whenever a source starts or stops, while holding the output's lock: a device output holds its

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 

@@ -5,6 +5,7 @@
 namespace eng {
 
 class World;
+class DrawList;
 
 class System {
  public:
@@ -21,8 +22,12 @@ class System {
   virtual void physicsStep(float dt) { (void)dt; }
   // Step 4, after every behaviour's frame hook (animations, particles, sound).
   virtual void lateFrame() {}
-  // Step 7.
-  virtual void draw() {}
+  // Step 7: appends this system's items to the frame's draw list, for a frame of this size in pixels.
+  virtual void draw(DrawList& list, int width, int height) {
+    (void)list;
+    (void)width;
+    (void)height;
+  }
   // Just before the objects of the old scene are destroyed by a scene load.
   virtual void beforeSceneUnload() {}
 

@@ -25,25 +25,6 @@ BuiltObjects buildFromSource(World& world, const std::string& name, bool prefab,
 
 }  // namespace
 
-struct World::RoutineEntry {
-  Routine::Handle handle;
-  Behaviour* owner = nullptr;
-  std::uint64_t waitFrame = 0;
-  double waitReal = 0;
-  double waitGame = 0;
-  bool running = false;
-  bool cancelled = false;
-  bool dead = false;
-};
-
-struct World::InvokeEntry {
-  Behaviour* owner;
-  const MethodInfo* method;
-  double next;
-  float period;
-  bool dead = false;
-};
-
 World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(std::move(config)) {
   if (config_.contentDir.empty()) config_.contentDir = defaultContentFolder();
   config_.dataDir = resolveDataFolder(config_.dataDir, config_.dataFolderName);
@@ -52,9 +33,7 @@ World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(
 
 World::~World() {
   // Tear down without running game hooks; routines first, as they point into behaviours.
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
+  scheduler_.clear();
   for (auto& o : objects_)
     for (auto& c : o->components_) {
       if (c->live_) {
@@ -74,13 +53,14 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::frame() {
-  // 1. Clocks and pointer.
-  bool down = false;
-  Vec2 at;
-  const double real = backend_.beginFrame(down, at);
-  time_.advance(real);
-  pointer_.update(down, at);
-  appEvents_ = backend_.takeAppEvents();
+  // 1. Clocks, pointer and frame size.
+  const FrameInput input = backend_.beginFrame();
+  time_.advance(input.realSeconds);
+  pointer_.update(input.pointerDown, input.pointerPosition);
+  hadFrame_ = true;
+  frameWidth_ = input.width;
+  frameHeight_ = input.height;
+  appEvents_ = input.events;
   physicsAccumulator_ += time_.gameDelta_;
   for (System* s : systemsNow()) s->frameStart();
 
@@ -107,7 +87,7 @@ void World::frame() {
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
   // 4. Repeating calls, frame hooks, systems.
-  runInvokes();
+  scheduler_.runInvokes();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->live_ && b->started_) b->onFrame();
@@ -115,7 +95,7 @@ void World::frame() {
   for (System* s : systemsNow()) s->lateFrame();
 
   // 5. Routines.
-  runRoutines();
+  scheduler_.runRoutines();
 
   // 6. Destruction and scene load.
   processDestroyQueue();
@@ -125,13 +105,20 @@ void World::frame() {
     doSceneLoad(name);
   }
 
-  // 7. Draw.
-  backend_.draw(*this);
+  // 7. The frame's draw list, handed to the backend.
+  if (DrawList* list = backend_.frameList()) {
+    draw(*list);
+    backend_.present(*list);
+  }
 }
 
-void World::drawSystems() {
-  for (System* s : systemsNow()) s->draw();
+void World::draw(DrawList& list) {
+  const int width = frameWidth(), height = frameHeight();
+  for (System* s : systemsNow()) s->draw(list, width, height);
 }
+
+int World::frameWidth() const { return hadFrame_ ? frameWidth_ : backend_.screenWidth(); }
+int World::frameHeight() const { return hadFrame_ ? frameHeight_ : backend_.screenHeight(); }
 
 System& World::addSystem(std::type_index type, std::unique_ptr<System> system) {
   System& s = *system;
@@ -275,7 +262,7 @@ void World::deactivateTree(Object& root) {
     const auto components = o->components_;
     for (const auto& c : components) {
       c->refreshLive();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopRoutines(*b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stop(*b);
     }
   }
 }
@@ -300,8 +287,8 @@ void World::destroyComponentNow(Component& c) {
   c.destroyed_ = true;
   c.refreshLive();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    stopRoutines(*b);
-    cancelInvokes(*b);
+    scheduler_.stop(*b);
+    scheduler_.cancelInvokes(*b);
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
   }
   if (c.created_) {
@@ -350,10 +337,7 @@ void World::processDestroyQueue() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->inWorld_; }),
                    objects_.end());
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->dead; }),
-                  routines_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.dead; }),
-                 invokes_.end());
+  scheduler_.sweep();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -448,98 +432,7 @@ void World::startRoutine(Behaviour& owner, Routine routine) {
     h.destroy();
     return;
   }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->handle = h;
-  entry->owner = &owner;
-  RoutineEntry& e = *entry;
-  routines_.push_back(std::move(entry));
-  resumeRoutine(e);
-}
-
-void World::resumeRoutine(RoutineEntry& e) {
-  e.running = true;
-  e.handle.resume();
-  e.running = false;
-  if (e.cancelled || e.handle.done()) {
-    e.handle.destroy();
-    e.handle = {};
-    e.dead = true;
-    return;
-  }
-  e.waitFrame = time_.frame_;
-  e.waitReal = time_.realTime_;
-  e.waitGame = time_.gameTime_;
-}
-
-void World::stopRoutines(const Behaviour& owner) {
-  for (auto& e : routines_) {
-    if (e->owner != &owner || e->dead) continue;
-    if (e->running) {
-      e->cancelled = true;  // destroyed when its current step returns
-      continue;
-    }
-    e->handle.destroy();
-    e->handle = {};
-    e->dead = true;
-  }
-}
-
-void World::runRoutines() {
-  constexpr double kSlack = 1e-9;
-  for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.dead || e.running || e.waitFrame >= time_.frame_) continue;
-    const RoutineWait& w = e.handle.promise().wait;
-    bool due = false;
-    switch (w.kind) {
-      case RoutineWait::Kind::None:
-      case RoutineWait::Kind::Frame:
-        due = true;
-        break;
-      case RoutineWait::Kind::RealSeconds:
-        due = time_.realTime_ - e.waitReal + kSlack >= w.seconds;
-        break;
-      case RoutineWait::Kind::GameSeconds:
-        due = time_.gameTime_ - e.waitGame + kSlack >= w.seconds;
-        break;
-      case RoutineWait::Kind::Until:
-        due = !w.until || w.until();
-        break;
-    }
-    if (due && !e.dead) resumeRoutine(*routines_[i]);
-  }
-}
-
-// ---------------------------------------------------------------- repeating calls
-
-void World::invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period) {
-  const MethodInfo* m = owner.type().method(method);
-  if (!m) {
-    logError("repeating call: no method \"", method, "\" on ", owner.type().name, " of ",
-             owner.object().path());
-    return;
-  }
-  invokes_.push_back({&owner, m, time_.gameTime_ + std::max(0.0f, delay), period});
-}
-
-void World::cancelInvokes(const Behaviour& owner) {
-  for (auto& i : invokes_)
-    if (i.owner == &owner) i.dead = true;
-}
-
-void World::runInvokes() {
-  for (std::size_t i = 0, n = invokes_.size(); i < n; ++i) {
-    // Copy: a call may add repeating calls and move the vector.
-    InvokeEntry e = invokes_[i];
-    if (e.dead || time_.gameTime_ + 1e-9 < e.next) continue;
-    if (e.period > 0) {
-      invokes_[i].next += e.period;
-      while (invokes_[i].next + 1e-9 <= time_.gameTime_) invokes_[i].next += e.period;
-    } else {
-      invokes_[i].dead = true;
-    }
-    if (e.owner->object().activeInHierarchy()) e.method->call(*e.owner, {});
-  }
+  scheduler_.start(owner, h);
 }
 
 }  // namespace eng

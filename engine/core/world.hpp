@@ -3,21 +3,23 @@
 // systems, and the frame loop.
 //
 // One call of frame() does, in this order:
-//   1. advance the clocks by the backend's frame time, read the pointer and the app events;
+//   1. take the backend's frame input: advance the clocks, read the pointer, the app events and the
+//      frame size;
 //   2. onStart of every active, enabled behaviour that has not had it;
 //   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
 //      then the systems' physics step (simulation, then trigger and contact events);
 //   4. the repeating calls that are due, every behaviour's onFrame, the systems' late frame;
 //   5. resume the routines whose waits are over;
 //   6. destroy what was marked for destruction; load the requested scene, if any;
-//   7. draw through the backend.
+//   7. build the frame's draw list (draw()) and hand it to the backend to present, when the
+//      backend shows this frame.
 
-#include "engine/core/backend.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scheduler.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/app_events.hpp"
@@ -119,7 +121,12 @@ class World {
     auto it = systems_.find(typeid(S));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
-  void drawSystems();
+  // Builds the frame's draw list, for the frame's size: every system's items, in system order (the
+  // world's sprites first, then the UI canvases). Appends to `list`.
+  void draw(DrawList& list);
+  // The size in pixels of the frame being run (before the first frame: the backend's screen).
+  int frameWidth() const;
+  int frameHeight() const;
 
   // Physics events, dispatched by the physics system to the behaviours of `target`.
   void sendTriggerEnter(Object& target, Collider& other);
@@ -135,9 +142,6 @@ class World {
   friend class Object;
   friend class Component;
   friend class Behaviour;
-
-  struct RoutineEntry;
-  struct InvokeEntry;
 
   System& addSystem(std::type_index type, std::unique_ptr<System> system);
   // Puts a freshly built copy or prefab at its place and lets it join the world.
@@ -156,18 +160,15 @@ class World {
   void doSceneLoad(const std::string& name);
   bool validSceneName(const std::string& name) const;
 
+  // Refused (with a log line) while the owner is inactive or destroyed.
   void startRoutine(Behaviour& owner, Routine routine);
-  void stopRoutines(const Behaviour& owner);
-  void resumeRoutine(RoutineEntry& entry);
-  void runRoutines();
-  void invokeRepeating(Behaviour& owner, std::string_view method, float delay, float period);
-  void cancelInvokes(const Behaviour& owner);
-  void runInvokes();
 
   Backend& backend_;
   WorldConfig config_;
   Time time_;
   Pointer pointer_;
+  bool hadFrame_ = false;
+  int frameWidth_ = 0, frameHeight_ = 0;
   AppEvents appEvents_;
   Random random_{Random::seedFor("")};
   std::unique_ptr<Preferences> preferences_;
@@ -180,8 +181,7 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextCreationIndex_ = 1;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<InvokeEntry> invokes_;
+  Scheduler scheduler_{time_};
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;

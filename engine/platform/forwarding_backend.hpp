@@ -11,11 +11,9 @@ class ForwardingBackend : public Backend {
  public:
   explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override {
-    return inner_.beginFrame(pointerDown, pointerPosition);
-  }
-  AppEvents takeAppEvents() override { return inner_.takeAppEvents(); }
-  void draw(World& world) override { inner_.draw(world); }
+  FrameInput beginFrame() override { return inner_.beginFrame(); }
+  DrawList* frameList() override { return inner_.frameList(); }
+  void present(const DrawList& list) override { inner_.present(list); }
   bool quitRequested() const override { return inner_.quitRequested(); }
   int screenWidth() const override { return inner_.screenWidth(); }
   int screenHeight() const override { return inner_.screenHeight(); }

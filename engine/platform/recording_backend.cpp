@@ -17,8 +17,15 @@ RecordingBackend::~RecordingBackend() {
   if (!saved_) save();
 }
 
-double RecordingBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
-  const double seconds = inner().beginFrame(pointerDown, pointerPosition);
+FrameInput RecordingBackend::beginFrame() {
+  FrameInput input = inner().beginFrame();
+  // Esc and focus losses are not recorded, so they must not act while recording either: the
+  // recording would not replay the run that was played.
+  input.events.back = false;
+  input.events.focusLost = false;
+  const double seconds = input.realSeconds;
+  const bool pointerDown = input.pointerDown;
+  const Vec2 pointerPosition = input.pointerPosition;
   const std::uint64_t frame = ++data_.endFrame;
   if (std::fabs(seconds - data_.frameSeconds) > 1e-9) data_.frameTimes.push_back({frame, seconds});
   const ReplayEvent* last = data_.events.empty() ? nullptr : &data_.events.back();
@@ -27,7 +34,7 @@ double RecordingBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
       last ? last->down != pointerDown || (pointerDown && !(last->position == pointerPosition)) : pointerDown;
   if (changed) data_.events.push_back({frame, pointerDown, pointerPosition});
   saved_ = false;
-  return seconds;
+  return input;
 }
 
 bool RecordingBackend::save() {

@@ -16,13 +16,9 @@ class RecordingBackend : public ForwardingBackend {
   RecordingBackend(const RecordingBackend&) = delete;
   RecordingBackend& operator=(const RecordingBackend&) = delete;
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
   // The recording holds only the pointer: the back key and focus losses (which pause a level) are
   // left out, so that a replay plays the same frames as the run it was recorded from.
-  AppEvents takeAppEvents() override {
-    inner().takeAppEvents();
-    return {};
-  }
+  FrameInput beginFrame() override;
 
   // Writes the file atomically; false (logged) when it cannot be written. Later frames are still
   // recorded and a later save() writes them too.

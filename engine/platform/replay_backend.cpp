@@ -5,10 +5,9 @@ namespace eng {
 ReplayBackend::ReplayBackend(Backend& inner, ReplayData data)
     : ForwardingBackend(inner), data_(std::move(data)) {}
 
-double ReplayBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
-  bool ignoredDown = false;
-  Vec2 ignoredPosition;
-  inner().beginFrame(ignoredDown, ignoredPosition);
+FrameInput ReplayBackend::beginFrame() {
+  // The real backend still paces the frame and gives its size; time and pointer are the recording's.
+  FrameInput input = inner().beginFrame();
   ++frame_;
   while (nextEvent_ < data_.events.size() && data_.events[nextEvent_].frame <= frame_) {
     down_ = data_.events[nextEvent_].down;
@@ -20,9 +19,13 @@ double ReplayBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
     if (data_.frameTimes[nextTime_].frame == frame_) seconds = data_.frameTimes[nextTime_].seconds;
     ++nextTime_;
   }
-  pointerDown = down_;
-  pointerPosition = position_;
-  return seconds;
+  input.realSeconds = seconds;
+  input.pointerDown = down_;
+  input.pointerPosition = position_;
+  // The live window's Esc and focus losses would change the run: a replay leaves them out.
+  input.events.back = false;
+  input.events.focusLost = false;
+  return input;
 }
 
 }  // namespace eng

@@ -12,13 +12,9 @@ class ReplayBackend : public ForwardingBackend {
  public:
   ReplayBackend(Backend& inner, ReplayData data);
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
   // The recording holds only the pointer: the back key and focus losses (which pause a level) are
   // left out, so that a replay plays the same frames as the run it was recorded from.
-  AppEvents takeAppEvents() override {
-    inner().takeAppEvents();
-    return {};
-  }
+  FrameInput beginFrame() override;
 
   // The number of frames played so far, and whether the recording's last frame has been played.
   std::uint64_t frame() const { return frame_; }

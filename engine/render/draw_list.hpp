@@ -1,10 +1,10 @@
 #pragma once
 // What a frame draws, in order, in window pixels (origin at the bottom left, y up). The world's
-// sprites and particles and the UI canvases fill it; the backend's renderer turns it into pixels
-// (tessellating shapes with smooth edges and rasterising texts through a cache).
+// sprites and particles and the UI canvases fill it (World::draw); the backend presents it, its
+// renderer turning it into pixels (tessellating shapes with smooth edges, rasterising texts
+// through a cache).
 
 #include "engine/core/math.hpp"
-#include "engine/core/system.hpp"
 
 #include <string>
 #include <variant>
@@ -58,15 +58,6 @@ class DrawList {
 
  private:
   std::vector<DrawItem> items_;
-};
-
-// The frame's draw list, one per world. At step 7 the backend clears it, calls
-// World::drawSystems() (each system's draw() appends its items: world sprites first, UI canvases
-// later, by system order) and then turns the list into pixels.
-class FrameDraw : public System {
- public:
-  using System::System;
-  DrawList list;
 };
 
 }  // namespace eng

@@ -43,10 +43,7 @@ void RenderSystem::lateFrame() {
     if (p->isActiveAndEnabled()) p->simulate(dt);
 }
 
-void RenderSystem::draw() {
-  Backend& b = world().backend();
-  collect(world().system<FrameDraw>().list, b.screenWidth(), b.screenHeight());
-}
+void RenderSystem::draw(DrawList& list, int width, int height) { collect(list, width, height); }
 
 void RenderSystem::collect(DrawList& list, int screenWidth, int screenHeight) {
   Camera* camera = nullptr;

@@ -25,7 +25,7 @@ class RenderSystem : public System {
   // World sprites go into the draw list before the UI.
   int order() const override { return -100; }
   void lateFrame() override;
-  void draw() override;
+  void draw(DrawList& list, int width, int height) override;
 
   // Appends the world as seen by the first active camera on a screen of this size. Without a
   // camera nothing is added.

@@ -10,7 +10,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t) { t.field("sortOrder", &Canvas::so
 ENGINE_REGISTER_TYPE(Canvas);
 
 float Canvas::scale() const {
-  const int h = world().backend().screenHeight();
+  const int h = world().frameHeight();
   return h > 0 ? static_cast<float>(h) / kReferenceResolution.y : 1.0f;
 }
 
@@ -19,7 +19,7 @@ RectLayout Canvas::layout() const {
   RectLayout out;
   out.toPixels = Affine2::trs({}, 0, {s, s});
   out.min = {};
-  out.max = {static_cast<float>(world().backend().screenWidth()) / s, kReferenceResolution.y};
+  out.max = {static_cast<float>(world().frameWidth()) / s, kReferenceResolution.y};
   return out;
 }
 

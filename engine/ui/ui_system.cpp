@@ -50,10 +50,7 @@ Parts partsOf(const Object& o) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : System(world) {
-  // The draw list must exist before the frame's systems are walked.
-  world.system<FrameDraw>();
-}
+UiSystem::UiSystem(World& world) : System(world) {}
 
 void UiSystem::collectUnder(Object& o, const RectLayout& parent, std::vector<Element>& out) const {
   for (Object* child : o.children()) {
@@ -137,8 +134,7 @@ void UiSystem::frameStart() {
   }
 }
 
-void UiSystem::draw() {
-  DrawList& list = world().system<FrameDraw>().list;
+void UiSystem::draw(DrawList& list, int, int) {
   collect(scratch_);
   for (const Element& el : scratch_) {
     const RectLayout& l = el.layout;

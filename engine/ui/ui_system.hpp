@@ -40,7 +40,7 @@ class UiSystem : public System {
 
   int order() const override { return kOrder; }
   void frameStart() override;
-  void draw() override;
+  void draw(DrawList& list, int width, int height) override;
   void beforeSceneUnload() override;
 
   // Every element under a window position (origin bottom left, y up), front-most first, raycast

@@ -1,5 +1,6 @@
 #include "game/ambience/FPSTarget.hpp"
 
+#include "engine/core/backend.hpp"
 #include "engine/core/world.hpp"
 
 void FPSTarget::describe(eng::TypeBuilder<FPSTarget>& t) {

@@ -53,7 +53,8 @@ void BolaDisparoController::onPhysicsStep() {
     quitar();
     return;
   }
-  if (!limites.contiene(object().position().xy())) quitar();
+  // The bound is known from the shot's first frame on.
+  if (limites.valida && !limites.contiene(object().position().xy())) quitar();
 }
 
 void BolaDisparoController::onTriggerEnter(eng::Collider& other) {

@@ -1,5 +1,6 @@
 #include "game/menus/BotonOpcionesTwitterDevController.hpp"
 
+#include "engine/core/backend.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"

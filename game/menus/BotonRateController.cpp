@@ -1,5 +1,6 @@
 #include "game/menus/BotonRateController.hpp"
 
+#include "engine/core/backend.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/DataManager.hpp"

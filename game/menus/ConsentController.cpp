@@ -1,5 +1,6 @@
 #include "game/menus/ConsentController.hpp"
 
+#include "engine/core/backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"

@@ -1,5 +1,6 @@
 #include "game/menus/PrimeraVezController.hpp"
 
+#include "engine/core/backend.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"

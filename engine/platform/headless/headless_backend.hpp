@@ -1,10 +1,11 @@
 #pragma once
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
 // pointer, back key and focus losses, a fixed screen size, recorded addresses instead of opened
-// ones. It draws nothing unless an offscreen frame is attached.
+// ones. It shows no frame (the world builds no draw list) unless an offscreen frame is attached.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
+#include "engine/render/draw_list.hpp"
 
 #include <string>
 #include <vector>
@@ -17,23 +18,21 @@ class HeadlessBackend : public Backend {
 
   HeadlessBackend(int width = 1080, int height = 1920) : width_(width), height_(height) {}
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override {
-    pointerDown = pointerDown_;
-    pointerPosition = pointerPosition_;
-    return frameSeconds_;
-  }
-  AppEvents takeAppEvents() override {
-    const AppEvents e = events_;
+  FrameInput beginFrame() override {
+    const FrameInput input{frameSeconds_, pointerDown_, pointerPosition_, width_, height_, events_};
     events_ = {};
-    return e;
+    return input;
   }
   int screenWidth() const override { return width_; }
   int screenHeight() const override { return height_; }
   std::string systemLanguage() const override { return language_; }
   void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
-  void draw(World& world) override {
-    if (offscreen_) offscreen_->draw(world, width_, height_);
+  DrawList* frameList() override {
+    if (!offscreen_) return nullptr;
+    list_.clear();
+    return &list_;
   }
+  void present(const DrawList& list) override { offscreen_->draw(list, width_, height_); }
 
   // Scripting.
   void setPointer(bool down, Vec2 position) {
@@ -64,6 +63,7 @@ class HeadlessBackend : public Backend {
   double frameSeconds_ = kFrameSeconds;
   std::vector<std::string> openedUrls_;
   OffscreenFrame* offscreen_ = nullptr;
+  DrawList list_;
 };
 
 }  // namespace eng

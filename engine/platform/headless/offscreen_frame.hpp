@@ -1,18 +1,18 @@
 #pragma once
 // Draws the frames of a headless run into memory, for --screenshot and for tests that look at
-// pixels. The SDL software renderer provides one (platform/sdl/sdl_offscreen_frame.hpp).
+// pixels. The window backend's renderer provides one that needs no display
+// (platform/sdl/sdl_offscreen_frame.hpp).
 
+#include "engine/render/draw_list.hpp"
 #include "engine/render/rgba_image.hpp"
 
 namespace eng {
 
-class World;
-
 class OffscreenFrame {
  public:
   virtual ~OffscreenFrame() = default;
-  // Fills the world's draw list and turns it into the pixels of a frame of this size.
-  virtual void draw(World& world, int width, int height) = 0;
+  // Turns a frame's draw list into the pixels of a frame of this size.
+  virtual void draw(const DrawList& list, int width, int height) = 0;
   // The last frame drawn; empty before the first.
   virtual const RgbaImage& lastFrame() const = 0;
 };

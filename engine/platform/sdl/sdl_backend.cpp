@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_backend.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 
 #include <cctype>
 #include <string_view>
@@ -107,7 +106,7 @@ void SdlBackend::pumpEvents() {
   }
 }
 
-double SdlBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
+FrameInput SdlBackend::beginFrame() {
   const double period = 1.0 / targetFrameRate();
   if (lastFrameAt_ != 0) {
     // Sleep most of the wait, then spin the last millisecond for an even pace.
@@ -123,15 +122,25 @@ double SdlBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
   nextFrameAt_ = nextFrameAt_ + period < seconds(now) ? seconds(now) + period : nextFrameAt_ + period;
 
   pumpEvents();
-  pointer_.readFrame(pointerDown, pointerPosition);
-  return dt;
+  // Esc (or a phone's back button); focus lost, minimised or sent to the background.
+  FrameInput input{.realSeconds = dt,
+                   .pointerDown = false,
+                   .pointerPosition = {},
+                   .width = pixelsW_,
+                   .height = pixelsH_,
+                   .events = events_};
+  events_ = {};
+  pointer_.readFrame(input.pointerDown, input.pointerPosition);
+  return input;
 }
 
-void SdlBackend::draw(World& world) {
-  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::fontFor(world));
-  auto& list = world.system<FrameDraw>().list;
-  list.clear();
-  world.drawSystems();
+DrawList* SdlBackend::frameList() {
+  list_.clear();
+  return &list_;
+}
+
+void SdlBackend::present(const DrawList& list) {
+  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::defaultFont());
   frame_->render(list, pixelsH_);
   if (capture_) frame_->readPixels(pixelsW_, pixelsH_, lastFrame_);
   SDL_RenderPresent(renderer_);

@@ -31,15 +31,10 @@ class SdlBackend : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
-  void draw(World& world) override;
+  FrameInput beginFrame() override;
+  DrawList* frameList() override;
+  void present(const DrawList& list) override;
   bool quitRequested() const override { return quit_; }
-  // Esc (or a phone's back button); focus lost, minimised or sent to the background.
-  AppEvents takeAppEvents() override {
-    const AppEvents e = events_;
-    events_ = {};
-    return e;
-  }
   int screenWidth() const override { return pixelsW_; }
   int screenHeight() const override { return pixelsH_; }
   std::string systemLanguage() const override;
@@ -69,6 +64,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlFrameRenderer> frame_;
+  DrawList list_;
   SdlPointerReader pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
   bool quit_ = false;

@@ -1,9 +1,7 @@
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
 
 #include "engine/core/data_folder.hpp"
-#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +13,7 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 }  // namespace
 
-std::string SdlFrameRenderer::fontFor(const World& world) {
-  const std::string name = "/fonts/DejaVuSans.ttf";
-  if (files::exists(world.contentDir() + name)) return world.contentDir() + name;
-  return defaultContentFolder() + name;
-}
+std::string SdlFrameRenderer::defaultFont() { return defaultContentFolder() + "/fonts/DejaVuSans.ttf"; }
 
 SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}

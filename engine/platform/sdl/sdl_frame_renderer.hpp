@@ -16,8 +16,6 @@
 
 namespace eng {
 
-class World;
-
 class SdlFrameRenderer {
  public:
   SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath);
@@ -29,9 +27,8 @@ class SdlFrameRenderer {
 
   SdlTextCache& texts() { return texts_; }
 
-  // The font of a world: fonts/DejaVuSans.ttf in its content folder, or in the game's own content
-  // folder when that one has none (test and tool folders).
-  static std::string fontFor(const World& world);
+  // The game's font: fonts/DejaVuSans.ttf in its content folder (defaultContentFolder()).
+  static std::string defaultFont();
 
  private:
   void flushShapes(int height);

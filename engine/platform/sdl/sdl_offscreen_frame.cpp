@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/sdl_offscreen_frame.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 
 namespace eng {
 
@@ -15,7 +14,7 @@ void SdlOffscreenFrame::release() {
   surface_ = nullptr;
 }
 
-void SdlOffscreenFrame::draw(World& world, int width, int height) {
+void SdlOffscreenFrame::draw(const DrawList& list, int width, int height) {
   if (width <= 0 || height <= 0 || failed_) return;
   if (!surface_ || surface_->w != width || surface_->h != height) {
     release();
@@ -28,11 +27,8 @@ void SdlOffscreenFrame::draw(World& world, int width, int height) {
       return;
     }
     frame_ = std::make_unique<SdlFrameRenderer>(
-        renderer_, fontPath_.empty() ? SdlFrameRenderer::fontFor(world) : fontPath_);
+        renderer_, fontPath_.empty() ? SdlFrameRenderer::defaultFont() : fontPath_);
   }
-  auto& list = world.system<FrameDraw>().list;
-  list.clear();
-  world.drawSystems();
   frame_->render(list, height);
   frame_->readPixels(width, height, lastFrame_);
 }

@@ -15,13 +15,13 @@ namespace eng {
 
 class SdlOffscreenFrame : public OffscreenFrame {
  public:
-  // `fontPath`: the font of the texts; empty: the world's (SdlFrameRenderer::fontFor).
+  // `fontPath`: the font of the texts; empty: the game's (SdlFrameRenderer::defaultFont).
   explicit SdlOffscreenFrame(std::string fontPath = {}) : fontPath_(std::move(fontPath)) {}
   ~SdlOffscreenFrame() override;
   SdlOffscreenFrame(const SdlOffscreenFrame&) = delete;
   SdlOffscreenFrame& operator=(const SdlOffscreenFrame&) = delete;
 
-  void draw(World& world, int width, int height) override;
+  void draw(const DrawList& list, int width, int height) override;
   const RgbaImage& lastFrame() const override { return lastFrame_; }
   // Null before the first frame.
   SdlFrameRenderer* frameRenderer() { return frame_.get(); }

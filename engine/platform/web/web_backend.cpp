@@ -1,7 +1,6 @@
 #include "engine/platform/web/web_backend.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
 #include "engine/platform/sdl/sdl_pointer_reader.hpp"
@@ -59,7 +58,7 @@ void WebBackend::refreshSize() {
   pointer_->setWindow(w, h, pw, ph);
 }
 
-double WebBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
+FrameInput WebBackend::beginFrame() {
   const double now = emscripten_get_now();
   const double period = 1.0 / targetFrameRate();
   // The first frame, and a frame after the tab was hidden, count as one usual frame.
@@ -73,16 +72,24 @@ double WebBackend::beginFrame(bool& pointerDown, Vec2& pointerPosition) {
     if (pointer_->handle(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
   }
-  pointer_->readFrame(pointerDown, pointerPosition);
-  return dt;
+  FrameInput input{.realSeconds = dt,
+                   .pointerDown = false,
+                   .pointerPosition = {},
+                   .width = pixelsW_,
+                   .height = pixelsH_,
+                   .events = {}};
+  pointer_->readFrame(input.pointerDown, input.pointerPosition);
+  return input;
 }
 
-void WebBackend::draw(World& world) {
-  if (!presenting_) return;
-  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::fontFor(world));
-  auto& list = world.system<FrameDraw>().list;
-  list.clear();
-  world.drawSystems();
+DrawList* WebBackend::frameList() {
+  if (!presenting_) return nullptr;
+  list_.clear();
+  return &list_;
+}
+
+void WebBackend::present(const DrawList& list) {
+  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::defaultFont());
   frame_->render(list, pixelsH_);
   SDL_RenderPresent(renderer_);
   ++framesDrawn_;

@@ -7,6 +7,7 @@
 // The user's language comes from the browser; addresses open in a new tab.
 
 #include "engine/core/backend.hpp"
+#include "engine/render/draw_list.hpp"
 
 #include <memory>
 #include <string>
@@ -27,8 +28,10 @@ class WebBackend : public Backend {
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  double beginFrame(bool& pointerDown, Vec2& pointerPosition) override;
-  void draw(World& world) override;
+  FrameInput beginFrame() override;
+  // Null while the page is not presenting: those frames build no draw list.
+  DrawList* frameList() override;
+  void present(const DrawList& list) override;
   int screenWidth() const override { return pixelsW_; }
   int screenHeight() const override { return pixelsH_; }
   std::string systemLanguage() const override;
@@ -51,6 +54,7 @@ class WebBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlFrameRenderer> frame_;
+  DrawList list_;
   std::unique_ptr<SdlPointerReader> pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
   double lastFrameAt_ = 0;  // milliseconds of the page's clock

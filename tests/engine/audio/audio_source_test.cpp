@@ -149,8 +149,11 @@ TEST_F(AudioFixture, GameTimeStoppedDoesNotHoldSounds) {
   auto& s = source("Beep");
   t.world->time().setTimeScale(0);
   s.play();
-  t.frames(32);
-  EXPECT_FALSE(s.isPlaying());
+  t.frames(1);
+  ASSERT_TRUE(s.isPlaying());
+  EXPECT_FALSE(silent()) << "it sounds while game time stands still";
+  t.frames(31);
+  EXPECT_FALSE(s.isPlaying()) << "and ends on real time";
 }
 
 TEST_F(AudioFixture, PauseHoldsOneSourceAndPlayStartsOver) {

@@ -55,6 +55,7 @@ struct BrokenCase {
   std::string json;
   const char* expected;  // a fragment of the one error
 };
+void PrintTo(const BrokenCase& row, std::ostream* out) { *out << row.name; }
 
 // A scene whose first object holds `levels` levels of children.
 std::string nestedChildren(int levels) {

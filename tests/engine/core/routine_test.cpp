@@ -61,6 +61,7 @@ struct WaitCase {
   float timeScale;
   int expectedFrames;  // frames after the start frame; -1: still waiting after 200 frames
 };
+void PrintTo(const WaitCase& row, std::ostream* out) { *out << row.name; }
 
 class RoutineWaits : public testing::TestWithParam<WaitCase> {};
 

@@ -22,10 +22,10 @@ class TextOverlay : public eng::System {
   using System::System;
   int order() const override { return 100; }
   float size = 40;  // at a 960-pixel high screen
-  void draw() override {
-    const float w = static_cast<float>(world().backend().screenWidth());
-    const float h = static_cast<float>(world().backend().screenHeight());
-    world().system<eng::FrameDraw>().list.add(eng::DrawText{
+  void draw(eng::DrawList& list, int width, int height) override {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    list.add(eng::DrawText{
         .runs = {{"MMMM", Color{1, 0, 0, 1}}, {"MMMM", Color{0, 1, 0, 1}}},
         .pixelSize = size * h / 960,
         .boxMin = {0, h * 0.85f},

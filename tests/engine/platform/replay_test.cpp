@@ -34,9 +34,7 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
     for (const Step& s : script) {
       real.setPointer(s.down, s.at);
       real.setFrameSeconds(s.dt);
-      bool down = false;
-      eng::Vec2 at;
-      EXPECT_DOUBLE_EQ(rec.beginFrame(down, at), s.dt);
+      EXPECT_DOUBLE_EQ(rec.beginFrame().realSeconds, s.dt);
     }
     ASSERT_TRUE(rec.save());
   }
@@ -50,16 +48,39 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
   other.setPointer(true, {1, 1});  // the live pointer is ignored
   eng::ReplayBackend play(other, *data);
   for (std::size_t i = 0; i < script.size(); ++i) {
-    bool down = true;
-    eng::Vec2 at;
-    const double dt = play.beginFrame(down, at);
-    EXPECT_DOUBLE_EQ(dt, script[i].dt) << "frame " << i + 1;
+    const eng::FrameInput input = play.beginFrame();
+    const bool down = input.pointerDown;
+    const eng::Vec2 at = input.pointerPosition;
+    EXPECT_DOUBLE_EQ(input.realSeconds, script[i].dt) << "frame " << i + 1;
     EXPECT_EQ(down, script[i].down) << "frame " << i + 1;
     if (down) {
       EXPECT_EQ(at, script[i].at) << "frame " << i + 1;
     }
   }
   EXPECT_TRUE(play.finished());
+}
+
+TEST(Replay, EscAndFocusLossesActNeitherWhileRecordingNorInAReplay) {
+  const std::string dir = freshDir("app_events");
+  eng::HeadlessBackend real;
+  eng::RecordingBackend rec(real, dir + "/run.replay");
+  real.pressBack();
+  real.loseFocus();
+  const eng::AppEvents recorded = rec.beginFrame().events;
+  EXPECT_FALSE(recorded.back);
+  EXPECT_FALSE(recorded.focusLost);
+  ASSERT_TRUE(rec.save());
+
+  std::string error;
+  auto data = eng::ReplayData::load(dir + "/run.replay", error);
+  ASSERT_TRUE(data) << error;
+  eng::HeadlessBackend live;
+  eng::ReplayBackend play(live, *data);
+  live.pressBack();
+  live.loseFocus();
+  const eng::AppEvents replayed = play.beginFrame().events;
+  EXPECT_FALSE(replayed.back);
+  EXPECT_FALSE(replayed.focusLost);
 }
 
 TEST(Replay, MalformedFilesNameTheLine) {

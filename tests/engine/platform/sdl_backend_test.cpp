@@ -37,11 +37,9 @@ TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
   EXPECT_EQ(window->screenWidth() * 16, window->screenHeight() * 9);
 
   window->setTargetFrameRate(30);
-  bool down = false;
-  eng::Vec2 at;
-  window->beginFrame(down, at);
+  window->beginFrame();
   double total = 0;
-  for (int i = 0; i < 6; ++i) total += window->beginFrame(down, at);
+  for (int i = 0; i < 6; ++i) total += window->beginFrame().realSeconds;
   EXPECT_NEAR(total / 6, 1.0 / 30, 0.01);
 
   window->setLanguage("es");
@@ -51,7 +49,7 @@ TEST(SdlBackend, WindowIsPortraitPacesFramesAndQuitsOnClose) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  window->beginFrame(down, at);
+  window->beginFrame();
   EXPECT_TRUE(window->quitRequested());
 }
 
@@ -60,13 +58,15 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   std::string error;
   auto window = eng::SdlBackend::open({}, error);
   if (!window) GTEST_SKIP() << "no display for a window test (" << error << "); run under xvfb-run";
-  bool down = false;
-  eng::Vec2 at;
   SDL_SetWindowSize(window->window(), 600, 800);
-  for (int i = 0; i < 20 && window->screenWidth() != 600; ++i) {
+  eng::FrameInput input;
+  for (int i = 0; i < 20 && input.width != 600; ++i) {
     SDL_Delay(5);
-    window->beginFrame(down, at);
+    input = window->beginFrame();
   }
+  // The frame's input carries the new size.
+  EXPECT_EQ(input.width, 600);
+  EXPECT_EQ(input.height, 800);
   EXPECT_EQ(window->screenWidth(), 600);
   EXPECT_EQ(window->screenHeight(), 800);
   // The pointer maps onto the new size: the window's top left is (0, 800).
@@ -74,18 +74,18 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   press.type = SDL_MOUSEBUTTONDOWN;
   press.button.button = SDL_BUTTON_LEFT;
   SDL_PushEvent(&press);
-  window->beginFrame(down, at);
-  EXPECT_TRUE(down);
-  EXPECT_NEAR(at.y, 800, 1e-3f);
+  input = window->beginFrame();
+  EXPECT_TRUE(input.pointerDown);
+  EXPECT_NEAR(input.pointerPosition.y, 800, 1e-3f);
 
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
   f11.key.keysym.sym = SDLK_F11;
   SDL_PushEvent(&f11);
-  window->beginFrame(down, at);
+  window->beginFrame();
   EXPECT_TRUE(window->fullscreen());
   SDL_PushEvent(&f11);
-  window->beginFrame(down, at);
+  window->beginFrame();
   EXPECT_FALSE(window->fullscreen());
 }
 

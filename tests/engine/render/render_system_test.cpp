@@ -92,12 +92,40 @@ TEST(RenderSystem, SkipsDisabledInvisibleAndInactiveSpritesAndDrawsNothingWithou
   EXPECT_TRUE(drawFrame(*t.world).empty());
 }
 
-TEST(RenderSystem, FillsTheFramesDrawListAtTheDrawStep) {
-  testsupport::TestWorld t;
-  ASSERT_TRUE(t.world->loadSceneNow("RenderLayers"));
-  auto& frame = t.world->system<eng::FrameDraw>();
-  t.world->drawSystems();
-  EXPECT_EQ(shapesOf(frame.list).size(), 5u);
+// A backend that shows every frame: what the world hands it to present, shape by shape.
+class ShowingBackend : public eng::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  eng::DrawList* frameList() override {
+    list.clear();
+    return &list;
+  }
+  void present(const eng::DrawList& shown) override { presented.push_back(shapesOf(shown)); }
+  eng::DrawList list;
+  std::vector<std::vector<DrawShape>> presented;
+};
+
+TEST(RenderSystem, TheBackendIsHandedTheFinishedListBuiltForTheFrameSizeItGave) {
+  ShowingBackend backend(400, 200);
+  testsupport::TempFolder data;
+  eng::World world(backend, {.contentDir = testsupport::testContent(), .dataDir = data.path()});
+  ASSERT_TRUE(world.loadSceneNow("RenderLayers"));
+  world.frame();
+  backend.setScreenSize(200, 400);
+  world.frame();
+  ASSERT_EQ(backend.presented.size(), 2u);
+  // The background first, centred on the frame of that frame's input; then the four sprites.
+  const Vec2 centres[] = {{200, 100}, {100, 200}};
+  for (std::size_t f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(backend.presented[f].size(), 5u);
+    EXPECT_EQ(backend.presented[f][0].toPixels.apply({0, 0}), centres[f]);
+  }
+  // World::draw builds the same list on demand, for the frame size of the last input.
+  eng::DrawList list;
+  world.draw(list);
+  ASSERT_EQ(shapesOf(list).size(), 5u);
+  EXPECT_EQ(shapesOf(list)[0].toPixels.apply({0, 0}), centres[1]);
 }
 
 TEST(Sprite, AssigningCopiesTheLookOnly) {

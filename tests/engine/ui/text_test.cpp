@@ -85,8 +85,8 @@ TEST(TextMarkup, DrawnTextCarriesRunsAlignmentAndFade) {
   uitest::UiWorld w;
   w.load("UiHitTest");
   auto* label = w.object("Label").getBehaviour<eng::Text>();
-  auto& list = w.world.system<eng::FrameDraw>().list;
-  w.world.drawSystems();
+  eng::DrawList list;
+  w.world.draw(list);
   label->text = "Hi <color=#DDFF00>there</color>";
   label->hAlign = static_cast<int>(eng::HAlign::Left);
   label->vAlign = static_cast<int>(eng::VAlign::Top);
@@ -94,7 +94,7 @@ TEST(TextMarkup, DrawnTextCarriesRunsAlignmentAndFade) {
   for (int frame = 0; frame < 3; ++frame) {
     list.clear();
     w.world.frame();
-    w.world.drawSystems();
+    w.world.draw(list);
   }
   const eng::DrawText* drawn = nullptr;
   for (const auto& item : list.items())

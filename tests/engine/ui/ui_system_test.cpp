@@ -228,9 +228,8 @@ TEST(UiPointerRouting, AHandlerMayStartAnEngineSystem) {
 
 // What the UI appended to the frame's draw list, one line per item.
 std::vector<std::string> drawn(uitest::UiWorld& w) {
-  auto& list = w.world.system<eng::FrameDraw>().list;
-  list.clear();
-  w.world.drawSystems();
+  eng::DrawList list;
+  w.world.draw(list);
   std::vector<std::string> out;
   for (const auto& item : list.items()) {
     char line[160];

@@ -102,6 +102,9 @@ struct Unlock {
   int savedWorld;
   int expectedWorld;
 };
+void PrintTo(const Unlock& row, std::ostream* out) {
+  *out << "saved world " << row.savedWorld << ", expected " << row.expectedWorld;
+}
 
 class WorldUnlock : public Stars, public testing::WithParamInterface<Unlock> {};
 

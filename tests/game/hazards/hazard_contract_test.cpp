@@ -27,6 +27,7 @@ struct Broken {
   std::function<std::shared_ptr<eng::Object>(const std::vector<eng::Object*>& roots, eng::World& w)> breakIt;
   const char* expected;  // part of a reported problem; empty: no problem at all
 };
+void PrintTo(const Broken& row, std::ostream* out) { *out << row.name; }
 
 void checkTree(const eng::Object& o, eng::ContractReport& report) {
   for (const auto& c : o.components())

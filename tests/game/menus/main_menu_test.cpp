@@ -35,8 +35,8 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
   };
   const Case cases[] = {
       {1, 0, "Level1.1"}, {2, 1, "Level2.1"},
-      {4, 3, "GameOver"},  // no scenes of world 4 yet: the end of the game
-      {7, 6, "GameOver"},  // "Level6.1" again once it exists
+      {3, 2, "Level3.1"}, {4, 3, "GameOver"},  // no scenes of world 4 yet: the end of the game
+      {7, 6, "GameOver"},                      // "Level6.1" again once it exists
       {9, -1, ""},
   };
   for (const Case& c : cases) {

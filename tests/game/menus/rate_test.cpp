@@ -21,7 +21,7 @@ class RateTest : public screentest::ScreenTest {
   // World 2 finished: its level complete screen with the next button ready.
   void finishWorld2(bool rated) {
     ASSERT_TRUE(eng::files::writeAtomically(dataDir + "/save.dat", GameData(2, rated).serialize()));
-    load("Level2.1");
+    load("Level2.3");
     ASSERT_TRUE(until([&] {
       auto* p = world().findByType<PlayerController>();
       return p && p->started() && !p->DevuelvePausado();
@@ -54,16 +54,16 @@ TEST_F(RateTest, AfterWorld2TheNextButtonAsksForARatingUntilTheGameIsRated) {
     finishWorld2(rated);
     tap("BotonSiguiente");
     if (rated) {
-      EXPECT_TRUE(until([&] { return sceneIs("GameOver"); })) << "straight on";
+      EXPECT_TRUE(until([&] { return sceneIs("Level3.1"); })) << "straight on";
       continue;
     }
     ASSERT_TRUE(asking());
     seconds(2);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.1"})) << "the prompt holds the way on";
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.3"})) << "the prompt holds the way on";
     EXPECT_EQ(panel().child(2)->getBehaviour<eng::Text>()->text, "We need your help!");
     tap("BotonContinuar");
     EXPECT_FALSE(panel().getBehaviour<eng::Animator>()->getBool("Iniciar")) << "the panel goes away";
-    EXPECT_TRUE(until([&] { return sceneIs("GameOver"); }));
+    EXPECT_TRUE(until([&] { return sceneIs("Level3.1"); }));
     EXPECT_FALSE(savedRated()) << "OK leaves the flag alone";
   }
 }
@@ -85,11 +85,11 @@ TEST_F(RateTest, RatingOpensTheStoreSavesAtOnceAndThanksASecondLater) {
   EXPECT_TRUE(panel().child(4)->activeSelf()) << "the thanks";
   EXPECT_TRUE(panel().child(6)->activeSelf()) << "the remaining OK button";
   EXPECT_FALSE(panel().child(5)->activeSelf());
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.1"})) << "rating does not go on by itself";
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.3"})) << "rating does not go on by itself";
   tap("BotonContinuar");
   tap("BotonContinuar");
-  EXPECT_TRUE(until([&] { return sceneIs("GameOver"); }));
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.1", "GameOver"}));
+  EXPECT_TRUE(until([&] { return sceneIs("Level3.1"); }));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Level2.3", "Level3.1"}));
 }
 
 class EndOfGameTest : public screentest::ScreenTest {};

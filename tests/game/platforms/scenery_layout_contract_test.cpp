@@ -23,6 +23,7 @@ struct Broken {
   std::function<void(eng::Object& root)> breakIt;  // null: the intact prefab
   const char* expected;                            // part of a reported problem; empty: none at all
 };
+void PrintTo(const Broken& row, std::ostream* out) { *out << row.name; }
 
 void checkTree(const eng::Object& o, eng::ContractReport& report) {
   for (const auto& c : o.components())

@@ -30,6 +30,16 @@ struct WorldRun {
 
 const WorldRun kWorlds[] = {
     {"world1", {"Level1.1", "Level1.2", "Level1.3"}, 2, 2, "the run dies once in Level1.1"},
+    {"world2",
+     {"Level2.1", "Level2.2", "Level2.3"},
+     3,
+     2,
+     "the run dies once in Level2.1, on the closed door"},
+    {"world3",
+     {"Level3.1", "Level3.2", "Level3.3"},
+     4,
+     2,
+     "the run dies once in Level3.1, on the solid portal"},
 };
 
 // Names the row in a failure, instead of its bytes.
@@ -68,6 +78,10 @@ TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) 
   eng::Object* screen = world.findByName("CanvasLevelComplete");
   ASSERT_NE(screen, nullptr) << "no level complete screen in " << world.sceneName() << "; " << remake;
   for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(screen->child(i)->activeSelf()) << "child " << i;
+  // From world 2 on the next button asks for a rating first, and goes nowhere without the prompt.
+  if (run.savedWorld > 2) {
+    EXPECT_NE(world.findByName("CanvasRate"), nullptr) << "no rate prompt in " << world.sceneName();
+  }
 
   auto* saved = world.findByType<DataManager>();
   ASSERT_NE(saved, nullptr);

@@ -15,6 +15,7 @@ struct Gesture {
   bool steers;
   bool dashes;
 };
+void PrintTo(const Gesture& row, std::ostream* out) { *out << row.name; }
 
 class TouchGestures : public GameplayTest, public testing::WithParamInterface<Gesture> {};
 

@@ -58,6 +58,7 @@ struct ExpectationCase {
   std::string (*read)(const Value&);  // reads it the way a loader does
   const char* expected;               // the message, or "= " and what it reads
 };
+void PrintTo(const ExpectationCase& row, std::ostream* out) { *out << row.name; }
 
 std::string asInteger(const Value& v) { return std::to_string(v.integer(0, 10)); }
 std::string asNumber(const Value& v) { return std::to_string(v.number()); }

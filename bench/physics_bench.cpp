@@ -6,7 +6,7 @@
 //
 // Each benchmark runs the steps of both worlds in alternating blocks (a block of engine steps, then
 // a block of bare steps, so that each world has its own data in cache and a busy machine weighs on
-// both alike) and reports microseconds per step for both, the ratio (the median over the blocks),
+// both alike) and reports processor microseconds per step for both, the ratio (the median over the blocks),
 // the per-body figures, and what the worlds did: the trigger entries, the circles' mean speed (a
 // free circle settles near 1.8) and how many circles left the arena (0).
 
@@ -23,8 +23,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -338,12 +338,19 @@ struct BareScene : b2ContactListener {
 
 // ------------------------------------------------------------------ the run
 
+// Seconds of this thread's processor time for `steps` steps: on a machine busy with other work,
+// time spent waiting for a processor would otherwise count against whichever world was stepping.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 template <class Scene>
 double timeBlock(Scene& scene, int steps) {
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
+  const double t0 = threadSeconds();
   for (int i = 0; i < steps; ++i) scene.step();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  return threadSeconds() - t0;
 }
 
 double median(std::vector<double> v) {

@@ -6,13 +6,17 @@
 #include "engine/core/files.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
-// Emscripten without its pthreads has no threads, and std::async there never runs its task.
+// Emscripten without its pthreads has no threads.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
 #else
@@ -22,17 +26,66 @@ constexpr bool kThreads = true;
 namespace eng {
 namespace {
 
-// Clips already built in this process, by file path, with the text they were built from.
+// Clips built (or being built) in this process, by file path, with the text they come from.
 struct Built {
   std::string text;
-  std::shared_ptr<const AudioClip> clip;
+  std::shared_ptr<ClipLibrary::Render> render;
 };
 std::unordered_map<std::string, Built>& builtClips() {
   static std::unordered_map<std::string, Built> cache;
   return cache;
 }
 
+// The worker threads of the process. At its end they are asked to stop after the clip in hand,
+// and waited for.
+class Workers {
+ public:
+  ~Workers() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    idle_.wait(lock, [this] { return running_ == 0; });
+  }
+  bool stopping() const { return stopping_; }
+  void started() {
+    std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  void finished() {
+    std::lock_guard lock(mutex_);
+    --running_;
+    idle_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::atomic<bool> stopping_{false};
+  int running_ = 0;
+};
+
+Workers& workerPool() {
+  static Workers w;
+  return w;
+}
+
 }  // namespace
+
+// The synthesis of one clip, done once by whichever thread claims it first: a worker, or the main
+// thread when it asks for the clip before any worker took it.
+struct ClipLibrary::Render {
+  Render(std::string name, std::shared_ptr<const SoundSynth::Plan> plan)
+      : name(std::move(name)), plan(std::move(plan)), clip(done.get_future().share()) {}
+  void run() {
+    if (claimed.exchange(true)) return;
+    done.set_value(SoundSynth::render(name, *plan));
+    plan.reset();
+  }
+  std::string name;
+  std::shared_ptr<const SoundSynth::Plan> plan;
+  std::atomic<bool> claimed{false};
+  std::promise<std::shared_ptr<const AudioClip>> done;
+  std::shared_future<std::shared_ptr<const AudioClip>> clip;
+};
 
 bool ClipLibrary::validName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -49,20 +102,15 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
         (entry.path().extension() == ".json" || entry.path().extension() == ".wav"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  // Files not built before are built side by side, one task each: a song takes a good part of a
-  // second of synthesis, and start-up waits for all of them.
-  struct Job {
-    std::string name, file, text;
-    std::shared_ptr<const AudioClip> clip;
-    std::string error;
-    std::future<void> done;
-  };
-  std::vector<Job> jobs;
+  std::vector<std::shared_ptr<Render>> renders;
+  std::vector<std::string> buildProblems;  // reported after those of reading
+  // Every file is read and checked now, so that a broken one is reported at start. Decoding a
+  // wave is quick; synthesis takes a good part of a second for a song: each synthesised clip is
+  // rendered on a thread of its own and waited for only when it is first asked for.
   for (const fs::path& path : files) {
     const std::string name = path.stem().string();
     const std::string file = path.string();
-    if (clips_.contains(name) ||
-        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
+    if (clips_.contains(name) || pending_.contains(name)) {
       problems.push_back(file + ": another file already gives the clip \"" + name +
                          "\"; this one is ignored");
       continue;
@@ -73,45 +121,63 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
       continue;
     }
     if (const auto it = builtClips().find(file); it != builtClips().end() && it->second.text == *text) {
-      clips_.emplace(name, it->second.clip);
+      pending_.emplace(name, it->second.render);
       continue;
     }
-    jobs.push_back({name, file, std::move(*text), nullptr, {}, {}});
+    std::string error;
+    if (!file.ends_with(".json")) {
+      if (auto samples = WavFile::decode(*text, error)) {
+        auto render = std::make_shared<Render>(name, nullptr);
+        render->claimed = true;
+        render->done.set_value(std::make_shared<const AudioClip>(name, std::move(*samples)));
+        builtClips()[file] = {std::move(*text), render};
+        pending_.emplace(name, std::move(render));
+      } else {
+        buildProblems.push_back(file + ": " + error);
+      }
+      continue;
+    }
+    auto plan = SoundSynth::prepare(file, *text, error);
+    if (!plan) {
+      buildProblems.push_back(error);
+      continue;
+    }
+    auto render = std::make_shared<Render>(name, std::move(plan));
+    builtClips()[file] = {std::move(*text), render};
+    pending_.emplace(name, render);
+    renders.push_back(std::move(render));
   }
-  auto build = [](Job& j) {
-    if (j.file.ends_with(".json")) {
-      j.clip = SoundSynth::build(j.name, j.file, j.text, j.error);
-    } else if (auto samples = WavFile::decode(j.text, j.error)) {
-      j.clip = std::make_shared<AudioClip>(j.name, std::move(*samples));
-    } else {
-      j.error = j.file + ": " + j.error;
-    }
-  };
-  for (Job& j : jobs) {
-    if (!kThreads) {
-      build(j);
-      continue;
-    }
+  problems.insert(problems.end(), buildProblems.begin(), buildProblems.end());
+  // A few workers take the clips in file order; the game need not wait for a clip it never asks
+  // for, and may end before all are ready.
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned workers =
+      kThreads ? std::min(static_cast<unsigned>(renders.size()), cores > 2 ? cores - 1 : 1u) : 0;
+  for (unsigned w = 0; w < workers; ++w) {
+    Workers& pool = workerPool();
+    pool.started();
     try {
-      j.done = std::async(std::launch::async, build, std::ref(j));
+      std::thread([renders, &pool] {
+        for (const auto& r : renders)
+          if (!pool.stopping()) r->run();
+        pool.finished();
+      }).detach();
     } catch (const std::system_error&) {
-      build(j);  // no thread to be had: build it here
+      pool.finished();
+      break;  // no thread to be had: what no worker takes is rendered when asked for
     }
-  }
-  for (Job& j : jobs) {
-    if (j.done.valid()) j.done.wait();
-    if (!j.clip) {
-      problems.push_back(j.error);
-      continue;
-    }
-    builtClips()[j.file] = {std::move(j.text), j.clip};
-    clips_.emplace(j.name, j.clip);
   }
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name) const {
-  const auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second;
+  if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const auto it = pending_.find(name);
+  if (it == pending_.end()) return nullptr;
+  it->second->run();  // at once, unless a worker has it already
+  std::shared_ptr<const AudioClip> clip = it->second->clip.get();
+  clips_.emplace(it->first, clip);
+  pending_.erase(it);
+  return clip;
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
-// Every clip of a content folder's sounds/, built when the audio system starts: NAME.json files are
-// synthesised (see SoundSynth), NAME.wav files decoded. A file that cannot be read or built is
-// reported with its name and what is wrong, and its clip is missing; the others load.
+// Every clip of a content folder's sounds/, loaded when the audio system starts: NAME.json files are
+// read and checked then and synthesised (see SoundSynth) on threads of their own, NAME.wav files
+// decoded. A file that cannot be read or built is reported with its name and what is wrong, and its
+// clip is missing; the others load. Asking for a clip that no worker has taken yet synthesises it
+// there and then; one that a worker is synthesising is waited for.
 //
 // Built clips are kept for the life of the process, keyed by the file's contents, so that the
 // many worlds of a test run, or a reload of the same content, synthesise each file once.
@@ -22,13 +24,18 @@ class ClipLibrary {
   void load(const std::string& folder, std::vector<std::string>& problems);
   // Null when there is no such clip.
   std::shared_ptr<const AudioClip> find(std::string_view name) const;
-  std::size_t size() const { return clips_.size(); }
+  std::size_t size() const { return clips_.size() + pending_.size(); }
 
   // A clip name is a file name without its extension, with no path in it.
   static bool validName(std::string_view name);
 
+  // The synthesis of one clip, shared by the libraries of the process.
+  struct Render;
+
  private:
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+  // Clips move from pending_ to clips_ when first asked for.
+  mutable std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+  mutable std::map<std::string, std::shared_ptr<Render>, std::less<>> pending_;
 };
 
 }  // namespace eng

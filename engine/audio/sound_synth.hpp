@@ -45,6 +45,13 @@ class SoundSynth {
   // the file, the voice, the note and what was expected, when the description is wrong.
   static std::shared_ptr<AudioClip> build(const std::string& name, const std::string& file,
                                           const std::string& text, std::string& error);
+
+  // The same in two halves: the description read and checked (fast; every error is found here),
+  // then its samples rendered (slow for a song; safe on another thread).
+  struct Plan;
+  static std::shared_ptr<const Plan> prepare(const std::string& file, const std::string& text,
+                                             std::string& error);
+  static std::shared_ptr<AudioClip> render(const std::string& name, const Plan& plan);
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // What gameplay costs, headless: one frame of each world 1 part (every behaviour and the physics),
-// and the world 1 solution replay from the first part to the level complete screen.
+// one frame of the heaviest part as its solution replay plays it, and the world 1 and whole-game
+// replays from start to end.
 
 #include "bench/frame_timing.hpp"
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,14 +43,63 @@ BENCHMARK_CAPTURE(BM_PartFrame, Level1_1, "Level1.1");
 BENCHMARK_CAPTURE(BM_PartFrame, Level1_2, "Level1.2");
 BENCHMARK_CAPTURE(BM_PartFrame, Level1_3, "Level1.3");
 
-// The whole solution replay, headless: simulated seconds per wall-clock second.
-void BM_World1Replay(benchmark::State& state) {
+std::optional<eng::ReplayData> loadReplay(benchmark::State& state, const char* name) {
   std::string error;
-  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/world1.replay", error);
-  if (!data) {
-    state.SkipWithError(error.c_str());
+  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + name, error);
+  if (!data) state.SkipWithError(error.c_str());
+  return data;
+}
+
+// Frame cost of one part as its world's solution replay plays it: the chasers chase, the shooters
+// fire and their shots fly, the wisp moves, dies and restarts as a player's would. Only the frames
+// of that part are timed, not those that bring the replay to it. Its share of the frame budget
+// must stay under 1 %.
+void BM_PartPlayed(benchmark::State& state, const char* replayName, const char* start, const char* part) {
+  constexpr double kFrameBudget = 1.0 / 60.0, kMaxShare = 0.01;
+  auto data = loadReplay(state, replayName);
+  if (!data) return;
+  auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
+  double seconds = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    eng::HeadlessBackend headless;
+    eng::ReplayBackend replay(headless, *data);
+    eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
+    world.loadSceneNow(start);
+    double run = 0;
+    while (!replay.finished()) {
+      const bool timed = world.sceneName() == part;
+      const auto t0 = std::chrono::steady_clock::now();
+      world.frame();
+      if (!timed) continue;
+      run += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      ++frames;
+    }
+    state.SetIterationTime(run);
+    seconds += run;
+  }
+  eng::Log::setSink(std::move(quiet));
+  if (frames == 0) {
+    state.SkipWithError((std::string("the replay never reaches ") + part).c_str());
     return;
   }
+  const double perFrame = seconds / static_cast<double>(frames);
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["us_per_frame"] = perFrame * 1e6;
+  state.counters["share_of_16.7ms"] = perFrame / kFrameBudget;
+  if (perFrame / kFrameBudget >= kMaxShare)
+    state.SkipWithError((std::string(part) + " takes 1 % or more of the frame budget").c_str());
+}
+// The heaviest part, everything together: wind, a switch and its door, an orbiter, a wall shooter
+// and its shots, blinking blocks and a chaser, all under way.
+BENCHMARK_CAPTURE(BM_PartPlayed, Level6_3, "world6.replay", "Level6.1", "Level6.3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A whole replay, headless, from its first scene to its end: simulated seconds per wall-clock second.
+void BM_Replay(benchmark::State& state, const char* replayName, const char* start) {
+  auto data = loadReplay(state, replayName);
+  if (!data) return;
   auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
   double wall = 0, simulated = 0;
   for (auto _ : state) {
@@ -56,7 +107,7 @@ void BM_World1Replay(benchmark::State& state) {
     eng::ReplayBackend replay(headless, *data);
     eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
     const auto t0 = std::chrono::steady_clock::now();
-    world.loadSceneNow("Level1.1");
+    world.loadSceneNow(start);
     while (!replay.finished()) world.frame();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     simulated += world.time().realTime();
@@ -65,6 +116,8 @@ void BM_World1Replay(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["sim_s_per_wall_s"] = simulated / wall;
 }
-BENCHMARK(BM_World1Replay)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Replay, World1, "world1.replay", "Level1.1")->Unit(benchmark::kMillisecond);
+// From the first launch (splash, privacy overlay, menu) through every world to the end scene.
+BENCHMARK_CAPTURE(BM_Replay, WholeGame, "game.replay", "Inicio")->Unit(benchmark::kMillisecond);
 
 }  // namespace

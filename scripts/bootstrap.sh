@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth imagemagick python3-pil
+  fonts-dejavu-core xvfb xauth imagemagick python3-pil openbox
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--web" ]; then

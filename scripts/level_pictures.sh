@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 
-frames=${FRAMES:-240}  # 4 s of game time: the longest opening (2.1 s) is over, the scenery has moved
+frames=${FRAMES:-300}  # 5 s: the longest opening (2.1 s) is over and the gates and plates are at work
 out=docs/levels
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target game

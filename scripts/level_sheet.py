@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the full-size level shots of a folder (LevelW.P.png, 1080 x 1920) into the pictures of
 docs/levels/: each part at half size, and a contact sheet of all parts with a row per world and a
-column per part, each named under its picture.
+column per part, each named under its picture. Pictures already at half size (kept from an earlier
+run) only join the sheet.
 
     level_sheet.py SHOTS_FOLDER OUT_FOLDER
 """
@@ -52,8 +53,9 @@ def main():
         with Image.open(path) as shot:
             if shot.size[0] * 16 != shot.size[1] * 9:
                 sys.exit(f"{path}: {shot.size[0]} x {shot.size[1]} is not 9:16")
+            if shot.size != PICTURE:  # a picture already at its size is one kept from an earlier run
+                small(shot.convert("RGB"), PICTURE).save(out / path.name, optimize=True)
             shot = shot.convert("RGB")
-            small(shot, PICTURE).save(out / path.name, optimize=True)
             x, y = GAP + (p - 1) * cell_w, GAP + worlds.index(w) * cell_h
             sheet.paste(shot.resize(THUMB, Image.LANCZOS), (x, y))
         draw.text((x + THUMB[0] / 2, y + THUMB[1] + LABEL / 2), f"Level {w}.{p}", fill=INK, font=font,

@@ -1,5 +1,6 @@
-// Plays a world from a plan of moves by driving the pointer as a player would (drags that push the
-// wisp towards each waypoint, flicks for dashes), headless, and writes the pointer recording that
+// Plays a world, or the whole game, from a plan of moves by driving the pointer as a player would
+// (drags that push the wisp towards each waypoint, flicks for dashes, taps on buttons), headless,
+// and writes the pointer recording that
 // `game --replay` and the tests play back. The plan is only the author's help; the recording is
 // the product, and it replays the same run frame for frame.
 //
@@ -7,6 +8,8 @@
 //
 // Plan (one command a line, '#' starts a comment):
 //   start SCENE            the scene the run begins in
+//   include PLAN           the scenes of another plan (a path beside this one; its start and finish
+//                          are not used), to chain worlds into one run
 //   scene SCENE            the moves below are played in SCENE (again from the top after a death)
 //   goto X Y [TOL]         steer to the world point (X, Y) until within TOL (0.35) units
 //   once goto X Y [TOL]    the same, only on the first try of the scene
@@ -16,12 +19,23 @@
 //                          NAME) is fully open
 //   waitnext NAME [K]      the same, but for its next opening: first it must be seen closing
 //   waitnear NAME X Y [TOL]  keep still until the object NAME is within TOL (0.3) units of (X, Y)
-//   finish S               after the level complete screen is up, run S seconds more and stop
+//   waitclear NAME X Y R   keep still until the object NAME is at least R units from (X, Y)
+//   waitrot NAME DEG       keep still until the object NAME is turned to DEG degrees (a quarter-turn
+//                          platform's step)
+//   waithidden NAME I      keep still until child I of NAME (a blinking block group) is hidden
+//   waitshown NAME I       keep still until child I of NAME is shown
+//   tap NAME               press and release the middle of the interface element NAME once it is
+//                          shown (a scene without a wisp plays only taps and waits)
+//   after CMD              CMD (a tap or a wait) is played once the part is complete, on its level
+//                          complete screen
+//   finish S [SCENE]       after the level complete screen is up (or once SCENE is loaded), run S
+//                          seconds more and stop
 
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
+#include "engine/ui/rect.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -42,15 +56,23 @@ struct Command {
   float a = 0, b = 0, tol = 0.35f;
   std::string name;
   bool once = false;
+  bool after = false;
 };
 
 struct Plan {
   std::string start;
   std::map<std::string, std::vector<Command>> scenes;
   float finishSeconds = 3;
+  std::string finishScene;
 };
 
-bool readPlan(const std::string& path, Plan& plan, std::string& error) {
+// `depth` > 0: a plan included by another, read for its scenes only.
+bool readPlan(const std::string& path, Plan& plan, std::string& error, int depth = 0) {
+  const bool included = depth > 0;
+  if (depth > 8) {
+    error = path + ": plans include each other in a loop";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot be read";
@@ -62,17 +84,28 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error) {
     std::istringstream w(line);
     Command c;
     if (!(w >> c.verb)) continue;
-    if (c.verb == "once") {
-      c.once = true;
+    if (c.verb == "once" || c.verb == "after") {
+      (c.verb == "once" ? c.once : c.after) = true;
       w >> c.verb;
     }
+    // Only taps and waits can wait for the level complete screen.
+    const bool allowed = !c.after || c.verb == "tap" || c.verb == "wait";
     bool ok = true;
+    std::string word;
+    float seconds = 0;
     if (c.verb == "start")
-      ok = static_cast<bool>(w >> plan.start);
+      ok = static_cast<bool>(w >> word);
+    else if (c.verb == "finish")
+      ok = static_cast<bool>(w >> seconds);
     else if (c.verb == "scene")
       ok = static_cast<bool>(w >> scene);
-    else if (c.verb == "finish")
-      ok = static_cast<bool>(w >> plan.finishSeconds);
+    else if (c.verb == "include") {
+      ok = static_cast<bool>(w >> word);
+      if (ok &&
+          !readPlan((std::filesystem::path(path).parent_path() / word).string(), plan, error, depth + 1))
+        return false;
+    } else if (c.verb == "tap")
+      ok = static_cast<bool>(w >> c.name);
     else if (c.verb == "goto") {
       ok = static_cast<bool>(w >> c.a >> c.b);
       if (ok && !(w >> c.tol)) c.tol = 0.35f;
@@ -84,14 +117,22 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error) {
     else if (c.verb == "waitopen" || c.verb == "waitnext") {
       ok = static_cast<bool>(w >> c.name);
       if (ok && !(w >> c.a)) c.a = 0;
-    } else
+    } else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown")
+      ok = static_cast<bool>(w >> c.name >> c.a);
+    else if (c.verb == "waitclear")
+      ok = static_cast<bool>(w >> c.name >> c.a >> c.b >> c.tol);
+    else
       ok = false;
-    if (!ok) {
+    if (!ok || !allowed) {
       error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"";
       return false;
     }
-    if (c.verb == "goto" || c.verb == "dash" || c.verb == "wait" || c.verb == "waitopen" ||
-        c.verb == "waitnext" || c.verb == "waitnear") {
+    if (!included && c.verb == "start") plan.start = word;
+    if (!included && c.verb == "finish") {
+      plan.finishSeconds = seconds;
+      w >> plan.finishScene;
+    }
+    if (c.verb != "start" && c.verb != "scene" && c.verb != "finish" && c.verb != "include") {
       if (scene.empty()) {
         error = path + ": line " + std::to_string(n) + ": a move before any \"scene\"";
         return false;
@@ -99,7 +140,7 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error) {
       plan.scenes[scene].push_back(c);
     }
   }
-  if (plan.start.empty()) {
+  if (!included && plan.start.empty()) {
     error = path + ": no \"start SCENE\"";
     return false;
   }
@@ -119,6 +160,11 @@ class Hand {
     b_.setPointer(false, at_);
   }
   void still() { b_.setPointer(down_, at_); }
+  void press(eng::Vec2 at) {
+    down_ = true;
+    at_ = at;
+    b_.setPointer(true, at_);
+  }
   // One frame of a drag towards `degrees`.
   void steer(float degrees) {
     const eng::Vec2 d = eng::Vec2::fromAngle(degrees) * kStep;
@@ -207,11 +253,13 @@ int main(int argc, char** argv) {
   LocalizationGame::setEnglish();
   if (!world.loadSceneNow(plan.start)) return 1;
 
+  constexpr int kMaxTries = 10;
   Hand hand(backend);
   std::map<std::string, int> tries;
   std::string scene;
   eng::Handle<PlayerController> current;
   std::size_t next = 0;
+  bool reported = false;  // the try's death or completion has been told (--verbose)
   int phase = 0;
   double phaseStart = 0;
   double finishAt = -1;
@@ -220,32 +268,44 @@ int main(int argc, char** argv) {
   for (; f < frames; ++f) {
     const double now = world.time().realTime();
     auto* player = world.findByType<PlayerController>();
-    if (verbose && player && player->DevuelveMuerto() && next != SIZE_MAX) {
+    const bool complete = player && player->DevuelveNivelCompletado();
+    if (verbose && player && player->DevuelveMuerto() && !reported) {
       const eng::Vec3 at = player->object().position();
       std::fprintf(stderr, "%s: died at (%.2f, %.2f) on move %zu\n", scene.c_str(), at.x, at.y, next);
-      next = SIZE_MAX;
+      reported = true;
     }
-    if (verbose && player && player->DevuelveNivelCompletado() && next != SIZE_MAX) {
+    if (verbose && complete && !reported) {
       std::fprintf(stderr, "%s: completed at %.2f s\n", scene.c_str(), now);
-      next = SIZE_MAX;
+      reported = true;
     }
-    if (player && player != current.get()) {  // a new scene, or the same one again after a death
+    // A new scene, or the same one again after a death (a new wisp).
+    if ((player && player != current.get()) || (!player && world.sceneName() != scene)) {
       current = player;
       scene = world.sceneName();
-      ++tries[scene];
+      reported = false;
+      if (++tries[scene] > kMaxTries) {
+        std::fprintf(stderr, "%s: %s still unsolved after %d tries: the plan does not get through it\n",
+                     argv[1], scene.c_str(), kMaxTries);
+        return 1;
+      }
       next = 0;
       phase = 0;
       hand.lift();
     }
-    if (eng::Object* screen = world.findByName("CanvasLevelComplete");
-        screen && screen->child(5) && screen->child(5)->activeSelf()) {
+    const eng::Object* screen = world.findByName("CanvasLevelComplete");
+    if (plan.finishScene.empty() ? screen && screen->child(5) && screen->child(5)->activeSelf()
+                                 : scene == plan.finishScene) {
       if (finishAt < 0) finishAt = now + plan.finishSeconds;
       if (now >= finishAt) break;
     }
     const std::vector<Command>& moves = plan.scenes[scene];
     while (next < moves.size() && moves[next].once && tries[scene] > 1) ++next;
-    if (!player || player->DevuelvePausado() || player->DevuelveMuerto() ||
-        player->DevuelveNivelCompletado() || next >= moves.size()) {
+    if (complete)  // the part's own moves are over; its level complete screen's taps follow
+      while (next < moves.size() && !moves[next].after) ++next;
+    const bool playing = player && !player->DevuelvePausado() && !player->DevuelveMuerto() && !complete;
+    const bool tapping = next < moves.size() && (complete || !player) &&
+                         (moves[next].verb == "tap" || moves[next].verb == "wait");
+    if (next >= moves.size() || (moves[next].after && !complete) || !(playing || tapping)) {
       hand.lift();
       world.frame();
       continue;
@@ -255,7 +315,19 @@ int main(int argc, char** argv) {
       ++next;
       phase = 0;
     };
-    if (c.verb == "goto") {
+    if (c.verb == "tap") {
+      const eng::Object* o = world.findByName(c.name);
+      const auto* rect = o && o->activeInHierarchy() ? o->getBehaviour<eng::Rect>() : nullptr;
+      if (!rect) {
+        hand.lift();
+      } else if (phase == 0) {
+        hand.press(rect->screenRect().center());
+        phase = 1;
+      } else {
+        hand.lift();
+        done();
+      }
+    } else if (c.verb == "goto") {
       const eng::Vec2 p = player->object().position().xy();
       const auto* body = player->object().getBehaviour<eng::Body>();
       const eng::Vec2 v = body ? body->velocity() : eng::Vec2{};
@@ -297,14 +369,27 @@ int main(int argc, char** argv) {
       const bool open = plate->localScale().y <= 0.1001f;
       if (!open) phase = 1;
       if (open && (c.verb == "waitopen" || phase == 1)) done();
-    } else if (c.verb == "waitnear") {
+    } else if (c.verb == "waitrot" || c.verb == "waithidden" || c.verb == "waitshown" ||
+               c.verb == "waitnear" || c.verb == "waitclear") {
       hand.lift();
-      const eng::Object* thing = world.findByName(c.name);
-      if (!thing) {
-        std::fprintf(stderr, "%s: no object \"%s\" in %s\n", argv[1], c.name.c_str(), scene.c_str());
+      eng::Object* o = world.findByName(c.name);
+      eng::Object* group = o && (c.verb == "waithidden" || c.verb == "waitshown")
+                               ? o->child(static_cast<std::size_t>(c.a))
+                               : o;
+      if (!group) {
+        std::fprintf(stderr, "%s: no object \"%s\" for %s in %s\n", argv[1], c.name.c_str(), c.verb.c_str(),
+                     scene.c_str());
         return 1;
       }
-      if ((thing->position().xy() - eng::Vec2{c.a, c.b}).length() < c.tol) done();
+      const float away = (o->position().xy() - eng::Vec2{c.a, c.b}).length();
+      if (c.verb == "waitrot") {
+        const float off = std::remainder(o->rotation() - c.a, 360.0f);
+        if (std::abs(off) < 1) done();
+      } else if (c.verb == "waithidden" || c.verb == "waitshown") {
+        if (group->activeSelf() == (c.verb == "waitshown")) done();
+      } else if (c.verb == "waitnear" ? away < c.tol : away >= c.tol) {
+        done();
+      }
     }
     world.frame();
   }

@@ -53,13 +53,22 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::frame() {
-  // 1. Clocks, pointer and frame size.
+  // 1. Clocks, pointer and frame size. A press that starts outside the game's area is not the
+  // game's; a press held from inside is kept at the area's edge.
   const FrameInput input = backend_.beginFrame();
   time_.advance(input.realSeconds);
-  pointer_.update(input.pointerDown, input.pointerPosition);
   hadFrame_ = true;
   frameWidth_ = input.width;
   frameHeight_ = input.height;
+  const ScreenArea area = screenArea();
+  bool down = input.pointerDown;
+  Vec2 at = input.pointerPosition;
+  // A frame without pixels (a window being minimised) has no area to keep a held press in.
+  if (area.empty() || (down && !pointer_.down && !area.contains(at))) down = false;
+  if (down)
+    at = {std::clamp(at.x, area.origin().x, area.origin().x + static_cast<float>(area.width) - 1),
+          std::clamp(at.y, area.origin().y, area.origin().y + static_cast<float>(area.height) - 1)};
+  pointer_.update(down, at);
   appEvents_ = input.events;
   physicsAccumulator_ += time_.gameDelta_;
   for (System* s : systemsNow()) s->frameStart();
@@ -116,6 +125,8 @@ void World::draw(DrawList& list) {
   const int width = frameWidth(), height = frameHeight();
   for (System* s : systemsNow()) s->draw(list, width, height);
 }
+
+ScreenArea World::screenArea() const { return ScreenArea::fit(frameWidth(), frameHeight()); }
 
 int World::frameWidth() const { return hadFrame_ ? frameWidth_ : backend_.screenWidth(); }
 int World::frameHeight() const { return hadFrame_ ? frameHeight_ : backend_.screenHeight(); }

@@ -20,6 +20,7 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/screen_area.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/app_events.hpp"
@@ -104,6 +105,10 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   const Pointer& pointer() const { return pointer_; }
+  // The part of the frame the game draws into (ScreenArea): what the camera and the UI take as the
+  // screen. A press that starts outside it does not reach the game; a press held from inside is
+  // kept at its edge.
+  ScreenArea screenArea() const;
   // The back key and focus losses the backend reported at the start of this frame.
   const AppEvents& appEvents() const { return appEvents_; }
   Backend& backend() { return backend_; }

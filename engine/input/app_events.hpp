@@ -9,6 +9,8 @@ namespace eng {
 struct AppEvents {
   bool back = false;
   bool focusLost = false;
+  // F3 on a desktop: show or hide the frame counter.
+  bool frameCounter = false;
 };
 
 }  // namespace eng

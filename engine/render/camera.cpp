@@ -4,6 +4,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/screen_bars.hpp"
 
 namespace eng {
 
@@ -26,6 +27,9 @@ Vec2 Camera::screenToWorld(Vec2 pixels, int screenWidth, int screenHeight) const
   return worldToPixels(screenWidth, screenHeight).inverse().apply(pixels);
 }
 
-void Camera::onEnable() { world().system<RenderSystem>(); }
+void Camera::onEnable() {
+  world().system<RenderSystem>();
+  world().system<ScreenBars>();
+}
 
 }  // namespace eng

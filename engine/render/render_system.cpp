@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
@@ -52,11 +53,13 @@ void RenderSystem::collect(DrawList& list, int screenWidth, int screenHeight) {
       camera = c;
       break;
     }
-  if (!camera || screenWidth <= 0 || screenHeight <= 0) return;
+  const ScreenArea area = ScreenArea::fit(screenWidth, screenHeight);
+  if (!camera || area.empty()) return;
 
-  const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+  const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+  const Affine2 toArea = Affine2::trs(area.origin(), 0, {1, 1});
   list.add(DrawShape{{.kind = ShapeKind::Box, .size = {w + 4, h + 4}},
-                     Affine2::trs({w / 2, h / 2}, 0, {1, 1}),
+                     toArea * Affine2::trs({w / 2, h / 2}, 0, {1, 1}),
                      camera->background});
 
   entries_.clear();
@@ -70,7 +73,7 @@ void RenderSystem::collect(DrawList& list, int screenWidth, int screenHeight) {
     return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
   });
 
-  const Affine2 view = camera->worldToPixels(screenWidth, screenHeight);
+  const Affine2 view = toArea * camera->worldToPixels(area.width, area.height);
   for (const Entry& e : entries_) {
     if (e.particles) {
       static_cast<const ParticleEffect*>(e.item)->appendShapes(view, list);

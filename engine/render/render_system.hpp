@@ -27,8 +27,8 @@ class RenderSystem : public System {
   void lateFrame() override;
   void draw(DrawList& list, int width, int height) override;
 
-  // Appends the world as seen by the first active camera on a screen of this size. Without a
-  // camera nothing is added.
+  // Appends the world as seen by the first active camera, into the game's area (ScreenArea) of a
+  // frame of this size. Without a camera nothing is added.
   void collect(DrawList& list, int screenWidth, int screenHeight);
 
   // What is wrong with a sorting layer name given by content: empty when the layer exists.

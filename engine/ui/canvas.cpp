@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/screen_bars.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace eng {
@@ -10,19 +11,23 @@ void Canvas::describe(TypeBuilder<Canvas>& t) { t.field("sortOrder", &Canvas::so
 ENGINE_REGISTER_TYPE(Canvas);
 
 float Canvas::scale() const {
-  const int h = world().frameHeight();
+  const int h = world().screenArea().height;
   return h > 0 ? static_cast<float>(h) / kReferenceResolution.y : 1.0f;
 }
 
 RectLayout Canvas::layout() const {
   const float s = scale();
   RectLayout out;
-  out.toPixels = Affine2::trs({}, 0, {s, s});
+  const ScreenArea area = world().screenArea();
+  out.toPixels = Affine2::trs(area.origin(), 0, {s, s});
   out.min = {};
-  out.max = {static_cast<float>(world().frameWidth()) / s, kReferenceResolution.y};
+  out.max = {static_cast<float>(area.width) / s, kReferenceResolution.y};
   return out;
 }
 
-void Canvas::onCreate() { world().system<UiSystem>(); }
+void Canvas::onCreate() {
+  world().system<UiSystem>();
+  world().system<ScreenBars>();
+}
 
 }  // namespace eng

@@ -51,14 +51,14 @@ void CompruebaDispositivo::onCreate() {
 }
 
 void CompruebaDispositivo::onFrame() {
-  eng::Backend& b = world().backend();
-  if (b.screenWidth() != anchoVisto || b.screenHeight() != altoVisto) AsignarTamanoCamara();
+  const eng::ScreenArea area = world().screenArea();
+  if (area.width != anchoVisto || area.height != altoVisto) AsignarTamanoCamara();
 }
 
 void CompruebaDispositivo::AsignarTamanoCamara() {
-  eng::Backend& b = world().backend();
-  anchoVisto = b.screenWidth();
-  altoVisto = b.screenHeight();
+  const eng::ScreenArea area = world().screenArea();
+  anchoVisto = area.width;
+  altoVisto = area.height;
   eng::logInfo("WIDTH: ", anchoVisto, " / HEIGH: ", altoVisto);
   // No screen yet (a window still opening): nothing to measure.
   if (anchoVisto <= 0 || altoVisto <= 0) return;

@@ -27,6 +27,7 @@ std::optional<int> ShowFps::FramesPorSegundo(float deltaTime) {
 }
 
 void ShowFps::onFrame() {
+  if (world().appEvents().frameCounter) VisibleInvisible();
   deltaTime += (time().deltaTime() - deltaTime) * 0.1f;
   eng::Text* text = fpsText ? fpsText->getBehaviour<eng::Text>() : nullptr;
   if (!text) return;

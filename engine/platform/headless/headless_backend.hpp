@@ -44,6 +44,7 @@ class HeadlessBackend : public Backend {
   // Seen by the next frame.
   void pressBack() { events_.back = true; }
   void loseFocus() { events_.focusLost = true; }
+  void pressFrameCounterKey() { events_.frameCounter = true; }
   void setScreenSize(int width, int height) {
     width_ = width;
     height_ = height;

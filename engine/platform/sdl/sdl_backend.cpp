@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -70,8 +71,29 @@ void SdlBackend::refreshSize() {
 }
 
 void SdlBackend::toggleFullscreen() {
+  if (!fullscreen_) {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    // A window manager frames the windows it manages. Without one, the system's full screen
+    // never happens (the window keeps its size while SDL reports the screen's): cover the screen
+    // with a borderless window instead.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+    coverScreen_ = top == 0 && left == 0 && bottom == 0 && right == 0;
+  }
   fullscreen_ = !fullscreen_;
-  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (coverScreen_) {
+    SDL_Rect screen{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+    SDL_SetWindowBordered(window_, fullscreen_ ? SDL_FALSE : SDL_TRUE);
+    if (fullscreen_) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+  } else if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning("window: cannot switch fullscreen: ", SDL_GetError());
     fullscreen_ = !fullscreen_;
   }
@@ -97,6 +119,7 @@ void SdlBackend::pumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) events_.frameCounter = true;
         if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
           events_.back = true;
         break;
@@ -122,6 +145,9 @@ FrameInput SdlBackend::beginFrame() {
   nextFrameAt_ = nextFrameAt_ + period < seconds(now) ? seconds(now) + period : nextFrameAt_ + period;
 
   pumpEvents();
+  // Measured every frame: without a window manager a switch out of full screen reports no size
+  // change, and the frame would go on being drawn for the old size.
+  refreshSize();
   // Esc (or a phone's back button); focus lost, minimised or sent to the background.
   FrameInput input{.realSeconds = dt,
                    .pointerDown = false,

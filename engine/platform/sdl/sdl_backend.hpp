@@ -1,8 +1,8 @@
 #pragma once
 // The window backend over SDL2: a resizable, high-DPI aware window (portrait 540 x 960 points by
 // default; F11 toggles fullscreen; closing it quits), frames paced to the target frame rate, the
-// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, Esc
-// and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
+// frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, Esc,
+// F3 and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
 // opened with SDL_OpenURL.
 
 #include "engine/core/backend.hpp"
@@ -67,6 +67,10 @@ class SdlBackend : public Backend {
   DrawList list_;
   SdlPointerReader pointer_;
   int pixelsW_ = 0, pixelsH_ = 0;
+  // The window's place and size in points before full screen, and whether full screen is a
+  // borderless window covering the screen (no window manager to ask for it).
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  bool coverScreen_ = false;
   bool quit_ = false;
   AppEvents events_;
   bool fullscreen_ = false;

@@ -78,15 +78,31 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   EXPECT_TRUE(input.pointerDown);
   EXPECT_NEAR(input.pointerPosition.y, 800, 1e-3f);
 
+  // F11 both ways. Under a bare virtual display there is no window manager to grant full screen:
+  // the frame must still cover the screen, and come back to the window's size.
+  SDL_Rect screen{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+  auto framesUntil = [&](int w, int h) {
+    for (int i = 0; i < 50 && (input.width != w || input.height != h); ++i) {
+      SDL_Delay(5);
+      input = window->beginFrame();
+    }
+  };
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
   f11.key.keysym.sym = SDLK_F11;
   SDL_PushEvent(&f11);
-  window->beginFrame();
+  input = window->beginFrame();
   EXPECT_TRUE(window->fullscreen());
+  framesUntil(screen.w, screen.h);
+  EXPECT_EQ(input.width, screen.w);
+  EXPECT_EQ(input.height, screen.h);
   SDL_PushEvent(&f11);
-  window->beginFrame();
+  input = window->beginFrame();
   EXPECT_FALSE(window->fullscreen());
+  framesUntil(600, 800);
+  EXPECT_EQ(input.width, 600);
+  EXPECT_EQ(input.height, 800);
 }
 
 TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {

@@ -106,7 +106,8 @@ class ShowingBackend : public eng::HeadlessBackend {
 };
 
 TEST(RenderSystem, TheBackendIsHandedTheFinishedListBuiltForTheFrameSizeItGave) {
-  ShowingBackend backend(400, 200);
+  // Two portrait shapes that the game's area fills whole (3:4, 1:2): no bars in the list.
+  ShowingBackend backend(300, 400);
   testsupport::TempFolder data;
   eng::World world(backend, {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderLayers"));
@@ -115,7 +116,7 @@ TEST(RenderSystem, TheBackendIsHandedTheFinishedListBuiltForTheFrameSizeItGave) 
   world.frame();
   ASSERT_EQ(backend.presented.size(), 2u);
   // The background first, centred on the frame of that frame's input; then the four sprites.
-  const Vec2 centres[] = {{200, 100}, {100, 200}};
+  const Vec2 centres[] = {{150, 200}, {100, 200}};
   for (std::size_t f = 0; f < 2; ++f) {
     SCOPED_TRACE(f);
     ASSERT_EQ(backend.presented[f].size(), 5u);

@@ -101,12 +101,13 @@ TEST(RectLayout, CanvasMatchesTheWindowHeight) {
   struct Case {
     int width, height;
     float scale, widthInUnits;
+    float left = 0;  // a landscape window: the canvas covers the game's 3:4 area between bars
   };
   const Case cases[] = {{1080, 1920, 1, 1080},
                         {540, 960, .5f, 1080},
                         {768, 1024, .5333333f, 1440},
                         {500, 1000, .5208333f, 960},
-                        {1920, 1080, .5625f, 3413.3333f}};
+                        {1920, 1080, .5625f, 1440, 555}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     uitest::UiWorld w(c.width, c.height);
@@ -119,7 +120,8 @@ TEST(RectLayout, CanvasMatchesTheWindowHeight) {
     full.anchorMin = {0, 0};
     full.anchorMax = {1, 1};
     full.size = {0, 0};
-    EXPECT_NEAR(full.screenRect().max.x, c.width, 1e-2);
+    EXPECT_NEAR(full.screenRect().min.x, c.left, 1e-2);
+    EXPECT_NEAR(full.screenRect().max.x, c.width - c.left, 1e-2);
     EXPECT_NEAR(full.screenRect().max.y, c.height, 1e-2);
   }
 }

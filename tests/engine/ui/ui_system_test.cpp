@@ -101,10 +101,12 @@ TEST(UiHitTest, ListsEveryElementUnderThePointFrontMostFirst) {
       // The canvas follows the window: half the size, half the coordinates.
       {540, 960, {270, 480}, "Icon Panel Background Floor"},
       {540, 960, {400, 480}, "Overlap Panel Background Floor"},
-      // Landscape: the height sets the scale, the width grows, centred elements stay centred.
+      // Landscape: the canvas covers the game's 3:4 area between the bars (x 555 to 1365), the
+      // height sets the scale, centred elements stay centred; nothing is on the bars.
       {1920, 1080, {960, 540}, "Icon Panel Background Floor"},
       {1920, 1080, {960 + 300 * 0.5625f, 540}, "Overlap Panel Background Floor"},
-      {1920, 1080, {100, 540}, "Background Floor"},
+      {1920, 1080, {600, 540}, "Background Floor"},
+      {1920, 1080, {100, 540}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at (" << c.at.x << ", " << c.at.y

@@ -2,6 +2,7 @@
 
 #include "support/test_world.hpp"
 
+#include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/text.hpp"
@@ -44,6 +45,12 @@ const ShapeRow kShapes[] = {
 TEST(CompruebaDispositivo, TheShapeTableSetsTheCameraAndLogsTheShape) {
   for (const ShapeRow& r : kShapes) {
     SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height));
+    EXPECT_EQ(CompruebaDispositivo::FormatoRatio(r.width, r.height), r.ratio);
+    const auto clase = CompruebaDispositivo::ClasePantalla(r.ratio, 8);
+    EXPECT_STREQ(clase.etiqueta, r.label);
+    EXPECT_FLOAT_EQ(clase.viewSize, r.viewSize);
+    // A window of a shape the game does not draw into whole is measured by its area instead.
+    if (eng::ScreenArea::fit(r.width, r.height) != eng::ScreenArea{0, 0, r.width, r.height}) continue;
     TestWorld t;
     t.backend.setScreenSize(r.width, r.height);
     eng::Object& o = t.world->createObject("Main Camera");
@@ -58,6 +65,17 @@ TEST(CompruebaDispositivo, TheShapeTableSetsTheCameraAndLogsTheShape) {
     EXPECT_EQ(lines[1], r.ratio);
     EXPECT_EQ(lines[2], r.label);
   }
+}
+
+TEST(CompruebaDispositivo, ALandscapeWindowIsMeasuredByItsThreeByFourArea) {
+  TestWorld t;
+  t.backend.setScreenSize(1920, 1080);
+  eng::Object& o = t.world->createObject("Main Camera");
+  auto& camera = o.addComponent<eng::Camera>();
+  o.addComponent<CompruebaDispositivo>();
+  EXPECT_FLOAT_EQ(camera.viewSize, 6.5f);
+  EXPECT_TRUE(t.log.saw("WIDTH: 810 / HEIGH: 1080"));
+  EXPECT_TRUE(t.log.saw("IPAD"));
 }
 
 TEST(CompruebaDispositivo, AnotherSizeCamaraShiftsEveryRowAndAResizedScreenIsMeasuredAgain) {
@@ -173,6 +191,19 @@ TEST(ShowFps, WholeNumbersOfTheCounter) {
     const auto got = ShowFps::FramesPorSegundo(r.deltaTime);
     EXPECT_EQ(got.value_or(-1), r.fps);
   }
+}
+
+TEST(ShowFps, TheFrameCounterKeyShowsAndHidesIt) {
+  Counter c;
+  c.text->color.a = 0;
+  c.t.backend.pressFrameCounterKey();
+  c.t.frames(1);
+  EXPECT_EQ(c.text->color.a, 1);
+  c.t.frames(3);
+  EXPECT_EQ(c.text->color.a, 1) << "one press, one toggle";
+  c.t.backend.pressFrameCounterKey();
+  c.t.frames(1);
+  EXPECT_EQ(c.text->color.a, 0);
 }
 
 TEST(ShowFps, VisibleInvisibleTogglesOnlyAFullOrAZeroAlpha) {

@@ -34,9 +34,8 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
     const char* scene;  // where the tap leads; "" nothing
   };
   const Case cases[] = {
-      {1, 0, "Level1.1"}, {2, 1, "Level2.1"},
-      {3, 2, "Level3.1"}, {4, 3, "GameOver"},  // no scenes of world 4 yet: the end of the game
-      {7, 6, "GameOver"},                      // "Level6.1" again once it exists
+      {1, 0, "Level1.1"}, {2, 1, "Level2.1"}, {3, 2, "Level3.1"},
+      {4, 3, "Level4.1"}, {7, 6, "Level6.1"},  // the game is over: world 6 again
       {9, -1, ""},
   };
   for (const Case& c : cases) {

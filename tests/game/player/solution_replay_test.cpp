@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +43,21 @@ const WorldRun kWorlds[] = {
      4,
      2,
      "the run dies once in Level3.1, on the solid portal"},
+    {"world4",
+     {"Level4.1", "Level4.2", "Level4.3"},
+     5,
+     2,
+     "the run dies once in Level4.2, on the turning bar"},
+    {"world5",
+     {"Level5.1", "Level5.2", "Level5.3"},
+     6,
+     2,
+     "the run dies once in Level5.1, on a wall shooter"},
+    {"world6",
+     {"Level6.1", "Level6.2", "Level6.3"},
+     7,
+     2,
+     "the run dies once in Level6.1, blown into the wall"},
 };
 
 // Names the row in a failure, instead of its bytes.
@@ -92,6 +110,28 @@ TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) 
   const auto record = GameData::deserialize(*bytes, error);
   ASSERT_TRUE(record) << error;
   EXPECT_EQ(record->_world, run.savedWorld);
+}
+
+// A world whose parts are in the content but not in the table would go unproven.
+TEST(SolutionReplays, EveryWorldOfTheContentHasARowWithAllItsPartsInOrder) {
+  std::map<int, std::map<int, std::string>> parts;  // world -> part -> scene
+  for (const auto& e : std::filesystem::directory_iterator(std::string(PROJECT_CONTENT_DIR) + "/scenes")) {
+    const std::string scene = e.path().stem().string();
+    int w = 0, p = 0;
+    char more = 0;
+    if (e.path().extension() == ".json" && std::sscanf(scene.c_str(), "Level%d.%d%c", &w, &p, &more) == 2)
+      parts[w][p] = scene;
+  }
+  ASSERT_FALSE(parts.empty());
+  for (const auto& [w, scenes] : parts) {
+    std::vector<std::string> expected;
+    for (const auto& [p, scene] : scenes) expected.push_back(scene);
+    const auto row = std::find_if(std::begin(kWorlds), std::end(kWorlds),
+                                  [&](const WorldRun& r) { return r.name == "world" + std::to_string(w); });
+    ASSERT_NE(row, std::end(kWorlds))
+        << "world " << w << " has parts but no row in the table of solution replays";
+    EXPECT_EQ(row->scenes, expected) << "the row of world " << w << " names other parts than the content has";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, SolutionReplay, testing::ValuesIn(kWorlds),

@@ -1,6 +1,8 @@
-// The player's body uses discrete collision: a dash at full speed into the thinnest solid wall of
-// the shipped levels must still end on the wall (the wisp dies there), never beyond it, whatever
-// the distance the dash starts from.
+// A dash at full speed into the thinnest solid wall of the shipped levels ends on the wall (the wisp
+// dies there), never beyond it, whatever the distance the dash starts from: with the player's body
+// as shipped (continuous, which the levels' solutions were recorded with: it resolves the touches
+// of blocks that do not kill by the time of impact) and with discrete collision, which is enough
+// against passing through.
 
 #include "engine/core/object.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -44,12 +46,15 @@ Thinnest thinnestWall(eng::World& world) {
 
 // A player alone in a world, with or without a wall of `thickness` across its way to the right.
 struct Dash {
-  explicit Dash(const std::string& dataDir) : world(backend, eng::WorldConfig{PROJECT_CONTENT_DIR, dataDir}) {
+  // `mode` null: the player's body as the prefab gives it.
+  Dash(const std::string& dataDir, const eng::CollisionDetection* mode)
+      : world(backend, eng::WorldConfig{PROJECT_CONTENT_DIR, dataDir}) {
     world.instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
     eng::Object* o = world.instantiate(eng::Template{.prefab = "Player", .object = {}}, {0, 0});
     EXPECT_NE(o, nullptr);
     player = o->getBehaviour<PlayerController>();
     body = o->getBehaviour<eng::Body>();
+    if (mode) body->setCollisionDetection(*mode);
     world.frame();
   }
   float x() const { return player->object().position().x; }
@@ -73,31 +78,40 @@ TEST(DashIntoWall, TheThinnestWallOfTheShippedLevelsStopsAFullSpeedDash) {
   // The distance a dash covers in its first step: the start distances below cover all of it.
   float stepTravel = 0;
   {
-    Dash free(dataDir);
-    free.player->CrearDash(0);
-    for (int f = 0; f < 3 && free.x() == 0; ++f) free.world.frame();
-    stepTravel = free.x();
+    Dash shipped(dataDir, nullptr);
+    EXPECT_EQ(shipped.body->collisionDetection(), eng::CollisionDetection::Continuous);
+    shipped.player->CrearDash(0);
+    for (int f = 0; f < 3 && shipped.x() == 0; ++f) shipped.world.frame();
+    stepTravel = shipped.x();
     ASSERT_GT(stepTravel, 0.1f);
   }
-  constexpr int kStarts = 8;
-  for (int i = 0; i < kStarts; ++i) {
-    Dash d(dataDir);
-    const float radius = d.player->object().child(1)->getBehaviour<eng::CircleCollider>()->radius();
-    const float gap = 2 * stepTravel + stepTravel * static_cast<float>(i) / kStarts;
-    const float wallX = radius + gap + 0.5f * wall.thickness;
-    eng::Object& w = d.world.createObject("Muro");
-    w.setTag("Platform");
-    w.setPosition({wallX, 0});
-    w.addComponent<eng::BoxCollider>().setSize({wall.thickness, 10});
-    d.player->CrearDash(0);
-    float fastest = 0;
-    for (int f = 0; f < 60 && !d.player->DevuelveMuerto(); ++f) {
-      d.world.frame();
-      fastest = std::max(fastest, d.body->velocity().length());
-      ASSERT_LT(d.x(), wallX) << "start " << i << ": the dash passed the wall's middle";
+  const struct {
+    const char* name;
+    eng::CollisionDetection mode;
+  } modes[] = {{"continuous", eng::CollisionDetection::Continuous},
+               {"discrete", eng::CollisionDetection::Discrete}};
+  for (const auto& [name, mode] : modes) {
+    constexpr int kStarts = 8;
+    for (int i = 0; i < kStarts; ++i) {
+      Dash d(dataDir, &mode);
+      const float radius = d.player->object().child(1)->getBehaviour<eng::CircleCollider>()->radius();
+      const float gap = 2 * stepTravel + stepTravel * static_cast<float>(i) / kStarts;
+      const float wallX = radius + gap + 0.5f * wall.thickness;
+      eng::Object& w = d.world.createObject("Muro");
+      w.setTag("Platform");
+      w.setPosition({wallX, 0});
+      w.addComponent<eng::BoxCollider>().setSize({wall.thickness, 10});
+      d.player->CrearDash(0);
+      float fastest = 0;
+      for (int f = 0; f < 60 && !d.player->DevuelveMuerto(); ++f) {
+        d.world.frame();
+        fastest = std::max(fastest, d.body->velocity().length());
+        ASSERT_LT(d.x(), wallX) << name << ", start " << i << ": the dash passed the wall's middle";
+      }
+      EXPECT_TRUE(d.player->DevuelveMuerto())
+          << name << ", start " << i << ": the dash never touched the wall";
+      EXPECT_NEAR(fastest * eng::Time::kFixedStep, stepTravel, 0.1f * stepTravel) << name << ", start " << i;
     }
-    EXPECT_TRUE(d.player->DevuelveMuerto()) << "start " << i << ": the dash never touched the wall";
-    EXPECT_NEAR(fastest * eng::Time::kFixedStep, stepTravel, 0.1f * stepTravel) << "start " << i;
   }
 }
 

@@ -1,5 +1,6 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
+#include "engine/audio/clocked_audio_output.hpp"
 #include "engine/core/backend.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/launch_options.hpp"
@@ -9,9 +10,11 @@
 #include "engine/platform/sdl/sdl_audio_output.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,11 +97,29 @@ int main(int argc, char** argv) {
   }
   eng::Backend* backend = &choice.backend();
 
-  // Sound for a run with a window; without a device the game runs silent (said once in the log).
-  // Declared before the world, which must go first.
+  // Sound for a run with a window. Opening the sound device can take a tenth of a second (a sound
+  // server, or the probing of every card), so it opens on a thread of its own while the first
+  // frames are drawn into a silent output; the voices move to the device once it is open. Without
+  // a device the game stays silent (said once in the log). The silent output also has the clips
+  // built behind the frames; a headless run gives none: its clips are built when asked for, which
+  // keeps it deterministic. Declared before the world, which must go first.
+  eng::ClockedAudioOutput silent;
   std::unique_ptr<eng::SdlAudioOutput> audio;
-  if (!options->headless) audio = eng::SdlAudioOutput::open();
-  backend->setAudioOutput(audio.get());
+  std::future<std::unique_ptr<eng::SdlAudioOutput>> opening;
+  if (!options->headless) {
+    backend->setAudioOutput(&silent);
+    try {
+      opening = std::async(std::launch::async, [] { return eng::SdlAudioOutput::open(); });
+    } catch (const std::system_error&) {
+      audio = eng::SdlAudioOutput::open();  // no thread to be had: open it here
+      if (audio) choice.backend().setAudioOutput(audio.get());
+    }
+  }
+  auto takeOpenedDevice = [&] {
+    if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    audio = opening.get();
+    if (audio) choice.backend().setAudioOutput(audio.get());
+  };
 
   // --record and --replay wrap the chosen backend.
   std::unique_ptr<eng::RecordingBackend> recorder;
@@ -158,6 +179,7 @@ int main(int argc, char** argv) {
     frames = static_cast<long>(replayer->data().endFrame);
   if (frames < 0 && options->headless) frames = 600;
   for (long f = 0; frames < 0 || f < frames; ++f) {
+    takeOpenedDevice();
     world.frame();
     if (backend->quitRequested()) break;
   }

@@ -1,9 +1,12 @@
-// Start-up and memory of the real game process: the time from process start to the end of its
-// first drawn frame (with the window when a display is there, headless otherwise), and the peak
-// resident memory while a level plays for ten seconds.
+// Start-up and memory of the real game process, against the game's budgets: the time from process
+// start to the end of its first drawn frame (--frames 1: the process's whole life, so its exit is
+// counted too) at most 150 ms, and the peak resident memory of a headless run at most 50 MiB. Each
+// figure is the median of several runs; a median over its budget is reported as an error. The
+// window figures need a display (run under xvfb-run); without one only the headless rows run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +18,12 @@
 
 namespace {
 
+constexpr double kFirstFrameBudgetMs = 150;
+constexpr double kHeadlessPeakBudgetMiB = 50;
+constexpr int kRuns = 7;
+
 struct RunResult {
-  double seconds = 0;
+  double ms = 0;
   double peakMiB = 0;
   int status = -1;
 };
@@ -39,10 +46,15 @@ RunResult runGame(std::vector<std::string> args) {
   struct rusage usage {};
   int status = 0;
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool haveDisplay() {
@@ -50,42 +62,54 @@ bool haveDisplay() {
   return d && *d;
 }
 
-std::vector<std::string> windowOrHeadless(std::vector<std::string> args) {
-  if (!haveDisplay()) args.push_back("--headless");
-  return args;
+// Runs the game kRuns times with `args`; the medians go into the counters. False (and the state
+// skipped with an error) when a run failed.
+bool measure(benchmark::State& state, const std::vector<std::string>& args, double& ms, double& peakMiB) {
+  std::vector<double> times, peaks;
+  for (auto _ : state) {
+    for (int i = 0; i < kRuns; ++i) {
+      const RunResult r = runGame(args);
+      if (r.status != 0) {
+        state.SkipWithError("the game did not exit cleanly");
+        return false;
+      }
+      times.push_back(r.ms);
+      peaks.push_back(r.peakMiB);
+    }
+    state.SetIterationTime(median(times) / 1000.0);
+  }
+  ms = median(times);
+  peakMiB = median(peaks);
+  state.counters["median_ms"] = ms;
+  state.counters["peak_MiB"] = peakMiB;
+  return true;
 }
 
-void StartupToFirstFrame(benchmark::State& state) {
-  RunResult r;
-  for (auto _ : state) {
-    r = runGame(windowOrHeadless({"--frames", "1"}));
-    if (r.status != 0) {
-      state.SkipWithError("the game did not exit cleanly");
-      return;
-    }
-    state.SetIterationTime(r.seconds);
+void FirstFrame(benchmark::State& state, bool window) {
+  if (window && !haveDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run for the window figures");
+    return;
   }
-  state.SetLabel(haveDisplay() ? "window" : "headless (no DISPLAY)");
-  state.counters["peak_MiB"] = r.peakMiB;
+  std::vector<std::string> args{"--frames", "1"};
+  if (!window) args.push_back("--headless");
+  double ms = 0, peak = 0;
+  if (!measure(state, args, ms, peak)) return;
+  state.counters["ratio_to_150ms"] = ms / kFirstFrameBudgetMs;
+  if (!window) state.counters["ratio_to_50MiB"] = peak / kHeadlessPeakBudgetMiB;
+  if (ms > kFirstFrameBudgetMs) state.SkipWithError("the first frame came later than 150 ms");
+  if (!window && peak > kHeadlessPeakBudgetMiB) state.SkipWithError("headless peak memory above 50 MiB");
 }
 
-void PeakMemoryPlaying(benchmark::State& state) {
-  RunResult r;
-  for (auto _ : state) {
-    r = runGame(windowOrHeadless({"--frames", "600", "--scene", "Level1.1"}));
-    if (r.status != 0) {
-      state.SkipWithError("the game did not exit cleanly");
-      return;
-    }
-    state.SetIterationTime(r.seconds);
-  }
-  state.SetLabel(haveDisplay() ? "window, 600 frames" : "headless, 600 frames");
-  state.counters["peak_MiB"] = r.peakMiB;
-  // Ten seconds of play at 60 frames per second: how much faster than real time the run went.
-  state.counters["ratio_to_real_time"] = r.seconds > 0 ? r.seconds / 10.0 : 0;
+// Ten seconds of the first level, headless: what a run holds once a level and its sounds are loaded.
+void PlayingLevel(benchmark::State& state) {
+  double ms = 0, peak = 0;
+  if (!measure(state, {"--frames", "600", "--scene", "Level1.1", "--headless"}, ms, peak)) return;
+  state.counters["ratio_to_50MiB"] = peak / kHeadlessPeakBudgetMiB;
+  if (peak > kHeadlessPeakBudgetMiB) state.SkipWithError("headless peak memory above 50 MiB");
 }
 
 }  // namespace
 
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeakMemoryPlaying)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstFrame, window, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstFrame, headless, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayingLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -124,7 +124,8 @@ bool readPlan(const std::string& path, Plan& plan, std::string& error, int depth
     else
       ok = false;
     if (!ok || !allowed) {
-      error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"";
+      error = path + ": line " + std::to_string(n) + ": cannot read \"" + line + "\"" +
+              (allowed ? "" : " (\"after\" takes a tap or a wait)");
       return false;
     }
     if (!included && c.verb == "start") plan.start = word;

@@ -14,7 +14,12 @@ void AudioMixer::mix(MixState& state, std::span<float> out) {
   const std::size_t n = out.size();
   const std::size_t ramp = std::min(n, kRampFrames);
   for (MixVoice& v : state.voices) {
-    if (v.ended || v.paused) continue;
+    if (v.ended) continue;
+    if (v.waiting) {
+      v.ended = v.stopping;  // stopped before it ever sounded
+      continue;
+    }
+    if (v.paused) continue;
     const std::vector<float>* samples = v.clip ? &v.clip->samples() : nullptr;
     if (!samples || samples->empty()) {
       v.ended = true;

@@ -24,6 +24,7 @@ struct MixVoice {
   float gain = 1;           // wanted gain, 0..1 (values outside are clamped)
   bool loop = false;
   bool paused = false;       // holds its position and sounds nothing
+  bool waiting = false;      // its clip is still being built: holds at its start, sounds nothing
   bool stopping = false;     // fades out over one short ramp, then ends
   std::size_t position = 0;  // next frame of the clip to play
   float appliedGain = -1;    // gain reached at the end of the last block; < 0 before the first

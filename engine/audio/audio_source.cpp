@@ -69,10 +69,8 @@ void AudioSource::play() {
   mainVoice_ = 0;
   paused_ = false;
   if (clip_.empty()) return;
-  auto clip = audio.clip(clip_);
-  if (!clip) return;
-  mainVoice_ = audio.startVoice(*this, std::move(clip), true, 1.0f);
-  playing_ = true;
+  mainVoice_ = audio.startVoice(*this, clip_, true, 1.0f);
+  playing_ = mainVoice_ != 0;
 }
 
 void AudioSource::stop() {
@@ -101,7 +99,7 @@ void AudioSource::playOneShot(const std::string& clip, float volumeScale) {
   }
   if (clip.empty()) return;
   AudioSystem& audio = world().system<AudioSystem>();
-  if (auto c = audio.clip(clip)) audio.startVoice(*this, std::move(c), false, std::max(0.0f, volumeScale));
+  audio.startVoice(*this, clip, false, std::max(0.0f, volumeScale));
 }
 
 void AudioSource::onEnable() {

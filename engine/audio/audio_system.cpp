@@ -11,7 +11,16 @@
 
 namespace eng {
 
-AudioSystem::AudioSystem(World& world) : System(world) {
+namespace {
+
+ClipLibrary::Building buildingFor(bool device) {
+  return device ? ClipLibrary::Building::InBackground : ClipLibrary::Building::OnDemand;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world)
+    : System(world), clips_(buildingFor(world.backend().audioOutput() != nullptr)) {
   output_ = world.backend().audioOutput();
   if (!output_) output_ = &clocked_;
   std::vector<std::string> problems;
@@ -36,7 +45,10 @@ void AudioSystem::setMasterVolume(float volume) {
 void AudioSystem::setMasterPaused(bool paused) { masterPaused_ = paused; }
 
 std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
-  if (auto c = clips_.find(name)) return c;
+  const bool onDemand = clips_.building() == ClipLibrary::Building::OnDemand;
+  if (auto c = onDemand ? clips_.wait(name) : clips_.find(name)) return c;
+  logBuildProblems();
+  if (clips_.pending(name)) return nullptr;
   if (!reportedMissing_.contains(name)) {
     reportedMissing_.emplace(name);
     logError("no sound clip \"", name, "\" in ", world().contentDir(), "/sounds (", clips_.size(),
@@ -45,10 +57,15 @@ std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
   return nullptr;
 }
 
+void AudioSystem::logBuildProblems() {
+  for (const std::string& p : clips_.takeProblems()) logError(p);
+}
+
 void AudioSystem::attach(AudioSource& source) {
   if (source.id_ != 0) return;
   source.id_ = nextSource_++;
   sources_.emplace(source.id_, &source);
+  if (!source.clip_.empty()) clips_.prefer(source.clip_);
 }
 
 void AudioSystem::detach(AudioSource& source) {
@@ -58,11 +75,18 @@ void AudioSystem::detach(AudioSource& source) {
   source.id_ = 0;
 }
 
-std::uint64_t AudioSystem::startVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool main,
+std::uint64_t AudioSystem::startVoice(AudioSource& source, const std::string& clipName, bool main,
                                       float scale) {
+  auto ready = clip(clipName);
+  if (!ready && !clips_.pending(clipName)) return 0;
   MixVoice v;
-  v.clip = std::move(clip);
+  v.clip = std::move(ready);
+  v.waiting = !v.clip;
   v.id = nextVoice_++;
+  if (v.waiting) {
+    clips_.prioritise(clipName);
+    waiting_.push_back({v.id, clipName});
+  }
   v.owner = source.id_;
   v.main = main;
   v.scale = scale;
@@ -89,7 +113,47 @@ void AudioSystem::pauseVoices(const AudioSource& source, bool paused) {
     if (v.owner == source.id_) v.paused = paused;
 }
 
+void AudioSystem::resolveWaitingVoices() {
+  if (clips_.building() == ClipLibrary::Building::Deferred) {
+    if (!waiting_.empty()) clips_.prioritise(waiting_.front().clip);
+    clips_.buildNext();
+  }
+  logBuildProblems();
+  if (waiting_.empty()) return;
+  AudioOutput::Lock lock(*output_);
+  std::erase_if(waiting_, [&](const WaitingVoice& w) {
+    const auto v = std::find_if(lock.state().voices.begin(), lock.state().voices.end(),
+                                [&](const MixVoice& m) { return m.id == w.voice; });
+    if (v == lock.state().voices.end() || !v->waiting) return true;  // stopped and gone meanwhile
+    if (auto c = clips_.find(w.clip)) {
+      v->clip = std::move(c);
+      v->waiting = false;
+      return true;
+    }
+    if (clips_.pending(w.clip)) return false;
+    v->ended = true;  // its clip failed to build (logged above)
+    return true;
+  });
+}
+
+void AudioSystem::followBackendOutput() {
+  AudioOutput* wanted = world().backend().audioOutput();
+  if (!wanted) wanted = &clocked_;
+  if (wanted == output_) return;
+  std::vector<MixVoice> voices;
+  {
+    AudioOutput::Lock lock(*output_);
+    voices = std::move(lock.state().voices);
+    lock.state().voices.clear();
+  }
+  AudioOutput::Lock lock(*wanted);
+  lock.state().voices = std::move(voices);
+  output_ = wanted;
+}
+
 void AudioSystem::lateFrame() {
+  followBackendOutput();
+  resolveWaitingVoices();
   {
     AudioOutput::Lock lock(*output_);
     MixState& state = lock.state();

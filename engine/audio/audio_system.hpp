@@ -1,12 +1,22 @@
 #pragma once
-// The audio system: the clips of content/sounds/ (built when the system starts), the sources of the
-// world, the master volume and the master pause. Once a frame, at the end of the frame's late
-// step, it hands the sources' volumes and loop flags to the mix state and collects the voices that
-// ended, so isPlaying() turns false within a frame of a clip's end.
+// The audio system: the clips of content/sounds/, the sources of the world, the master volume and
+// the master pause. Once a frame, at the end of the frame's late step, it hands the sources'
+// volumes and loop flags to the mix state and collects the voices that ended, so isPlaying() turns
+// false within a frame of a clip's end.
 //
 // The mix goes to the backend's audio output, or, when the backend has none (headless runs, tests,
 // no sound device), to a ClockedAudioOutput of its own that mixes against the frame clock and
-// sounds nothing.
+// sounds nothing. When the backend's output changes (a sound device that opened after the first
+// frame), the voices move to the new one at the start of the next late step and play on from where
+// they were.
+//
+// Clips are not built on the start path. With a device, worker threads synthesise them behind the
+// frames, the clips of the sources being enabled first (without threads: one clip a frame). A
+// clip asked to play before it is built goes to the front of the queue and its voice waits at the
+// clip's start, silent, and sounds from the beginning the frame the clip is ready; its source counts
+// as playing meanwhile. A clip that fails to build is logged and its voice ends. Mixing on the frame
+// clock, a clip is built the first time it is asked for, on the frame: nothing depends on how fast
+// a thread ran, so replays and tests stay deterministic.
 
 #include "engine/audio/clip_library.hpp"
 #include "engine/audio/clocked_audio_output.hpp"
@@ -18,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -41,7 +52,8 @@ class AudioSystem : public System {
   // Pausing holds every voice where it is and silences the output; resuming goes on from there.
   void setMasterPaused(bool paused);
 
-  // Null (logged once per name) when content/sounds/ holds no such clip.
+  // The clip, ready to mix (built now when mixing on the frame clock). Null while it is still being
+  // built in the background, and (logged once per name) when content/sounds/ gives no such clip.
   std::shared_ptr<const AudioClip> clip(std::string_view name);
   const ClipLibrary& clips() const { return clips_; }
   AudioOutput& output() { return *output_; }
@@ -50,8 +62,12 @@ class AudioSystem : public System {
   friend class AudioSource;
   void attach(AudioSource& source);
   void detach(AudioSource& source);
-  std::uint64_t startVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool main,
-                           float scale);
+  // 0 when the source cannot sound the clip (no such clip, or it cannot be built).
+  std::uint64_t startVoice(AudioSource& source, const std::string& clipName, bool main, float scale);
+  // Hands the clips built since the last frame to the voices waiting for them.
+  void resolveWaitingVoices();
+  void logBuildProblems();
+  void followBackendOutput();
   // Fades out the source's voices (only its play() voice when `mainOnly`).
   void stopVoices(const AudioSource& source, bool mainOnly);
   void pauseVoices(const AudioSource& source, bool paused);
@@ -65,6 +81,11 @@ class AudioSystem : public System {
   float masterVolume_ = 1;
   bool masterPaused_ = false;
   std::set<std::string, std::less<>> reportedMissing_;
+  struct WaitingVoice {
+    std::uint64_t voice;
+    std::string clip;
+  };
+  std::vector<WaitingVoice> waiting_;
 };
 
 }  // namespace eng

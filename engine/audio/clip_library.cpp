@@ -6,17 +6,12 @@
 #include "engine/core/files.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <filesystem>
-#include <functional>
-#include <future>
-#include <mutex>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
+#include <utility>
 
-// Emscripten without its pthreads has no threads.
+// Emscripten without its pthreads has no threads: background building falls back to Deferred.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
 #else
@@ -26,66 +21,41 @@ constexpr bool kThreads = true;
 namespace eng {
 namespace {
 
-// Clips built (or being built) in this process, by file path, with the text they come from.
+// Clips already built in this process, by file path, with the text they were built from. Workers
+// of several libraries may write it at once.
 struct Built {
   std::string text;
-  std::shared_ptr<ClipLibrary::Render> render;
+  std::shared_ptr<const AudioClip> clip;
 };
-std::unordered_map<std::string, Built>& builtClips() {
-  static std::unordered_map<std::string, Built> cache;
+struct BuiltClips {
+  std::mutex mutex;
+  std::unordered_map<std::string, Built> byFile;
+};
+BuiltClips& builtClips() {
+  static BuiltClips cache;
   return cache;
 }
 
-// The worker threads of the process. At its end they are asked to stop after the clip in hand,
-// and waited for.
-class Workers {
- public:
-  ~Workers() {
-    std::unique_lock lock(mutex_);
-    stopping_ = true;
-    idle_.wait(lock, [this] { return running_ == 0; });
-  }
-  bool stopping() const { return stopping_; }
-  void started() {
-    std::lock_guard lock(mutex_);
-    ++running_;
-  }
-  void finished() {
-    std::lock_guard lock(mutex_);
-    --running_;
-    idle_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable idle_;
-  std::atomic<bool> stopping_{false};
-  int running_ = 0;
-};
-
-Workers& workerPool() {
-  static Workers w;
-  return w;
+// Two workers at most: a song takes a good part of a second of synthesis, and the frame thread
+// needs a core of its own while the first scene loads.
+unsigned workerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 2u);
 }
 
 }  // namespace
 
-// The synthesis of one clip, done once by whichever thread claims it first: a worker, or the main
-// thread when it asks for the clip before any worker took it.
-struct ClipLibrary::Render {
-  Render(std::string name, std::shared_ptr<const SoundSynth::Plan> plan)
-      : name(std::move(name)), plan(std::move(plan)), clip(done.get_future().share()) {}
-  void run() {
-    if (claimed.exchange(true)) return;
-    done.set_value(SoundSynth::render(name, *plan));
-    plan.reset();
+ClipLibrary::ClipLibrary(Building building)
+    : building_(!kThreads && building == Building::InBackground ? Building::Deferred : building) {}
+
+ClipLibrary::~ClipLibrary() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
   }
-  std::string name;
-  std::shared_ptr<const SoundSynth::Plan> plan;
-  std::atomic<bool> claimed{false};
-  std::promise<std::shared_ptr<const AudioClip>> done;
-  std::shared_future<std::shared_ptr<const AudioClip>> clip;
-};
+  changed_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
 
 bool ClipLibrary::validName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -102,15 +72,11 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
         (entry.path().extension() == ".json" || entry.path().extension() == ".wav"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  std::vector<std::shared_ptr<Render>> renders;
-  std::vector<std::string> buildProblems;  // reported after those of reading
-  // Every file is read and checked now, so that a broken one is reported at start. Decoding a
-  // wave is quick; synthesis takes a good part of a second for a song: each synthesised clip is
-  // rendered on a thread of its own and waited for only when it is first asked for.
+  std::lock_guard lock(mutex_);
   for (const fs::path& path : files) {
     const std::string name = path.stem().string();
     const std::string file = path.string();
-    if (clips_.contains(name) || pending_.contains(name)) {
+    if (entries_.contains(name)) {
       problems.push_back(file + ": another file already gives the clip \"" + name +
                          "\"; this one is ignored");
       continue;
@@ -120,64 +86,164 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
       problems.push_back(file + ": cannot be read");
       continue;
     }
-    if (const auto it = builtClips().find(file); it != builtClips().end() && it->second.text == *text) {
-      pending_.emplace(name, it->second.render);
-      continue;
-    }
-    std::string error;
-    if (!file.ends_with(".json")) {
-      if (auto samples = WavFile::decode(*text, error)) {
-        auto render = std::make_shared<Render>(name, nullptr);
-        render->claimed = true;
-        render->done.set_value(std::make_shared<const AudioClip>(name, std::move(*samples)));
-        builtClips()[file] = {std::move(*text), render};
-        pending_.emplace(name, std::move(render));
-      } else {
-        buildProblems.push_back(file + ": " + error);
+    Entry& e = entries_[name];
+    e.name = name;
+    e.file = file;
+    {
+      BuiltClips& built = builtClips();
+      std::lock_guard builtLock(built.mutex);
+      if (const auto it = built.byFile.find(file); it != built.byFile.end() && it->second.text == *text) {
+        e.clip = it->second.clip;
+        e.state = State::Ready;
+        continue;
       }
-      continue;
     }
-    auto plan = SoundSynth::prepare(file, *text, error);
-    if (!plan) {
-      buildProblems.push_back(error);
-      continue;
-    }
-    auto render = std::make_shared<Render>(name, std::move(plan));
-    builtClips()[file] = {std::move(*text), render};
-    pending_.emplace(name, render);
-    renders.push_back(std::move(render));
+    e.text = std::move(*text);
+    queue_.push_back(&e);
   }
-  problems.insert(problems.end(), buildProblems.begin(), buildProblems.end());
-  // A few workers take the clips in file order; the game need not wait for a clip it never asks
-  // for, and may end before all are ready.
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned workers =
-      kThreads ? std::min(static_cast<unsigned>(renders.size()), cores > 2 ? cores - 1 : 1u) : 0;
-  for (unsigned w = 0; w < workers; ++w) {
-    Workers& pool = workerPool();
-    pool.started();
-    try {
-      std::thread([renders, &pool] {
-        for (const auto& r : renders)
-          if (!pool.stopping()) r->run();
-        pool.finished();
-      }).detach();
-    } catch (const std::system_error&) {
-      pool.finished();
-      break;  // no thread to be had: what no worker takes is rendered when asked for
+  if (building_ != Building::InBackground || queue_.empty()) return;
+  const unsigned count = std::min<std::size_t>(workerCount(), queue_.size());
+  try {
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    if (workers_.empty()) building_ = Building::Deferred;  // no thread to be had: build on the frame
+  }
+}
+
+void ClipLibrary::build(Entry& e) {
+  std::string error;
+  std::shared_ptr<const AudioClip> clip;
+  if (e.file.ends_with(".json")) {
+    clip = SoundSynth::build(e.name, e.file, e.text, error, &stopping_);
+  } else if (auto samples = WavFile::decode(e.text, error)) {
+    clip = std::make_shared<AudioClip>(e.name, std::move(*samples));
+  } else {
+    error = e.file + ": " + error;
+  }
+  if (clip) {
+    BuiltClips& built = builtClips();
+    std::lock_guard builtLock(built.mutex);
+    built.byFile[e.file] = {e.text, clip};
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (clip) {
+      e.clip = std::move(clip);
+      e.state = State::Ready;
+    } else {
+      e.state = State::Failed;
+      if (!stopping_) problems_.push_back(std::move(error));
     }
+    e.text.clear();
+    e.text.shrink_to_fit();
+  }
+  changed_.notify_all();
+}
+
+void ClipLibrary::work() {
+  for (;;) {
+    Entry* e = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_ || queue_.empty()) return;
+      e = queue_.front();
+      queue_.pop_front();
+      e->state = State::Building;
+    }
+    build(*e);
   }
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name) const {
-  if (const auto it = clips_.find(name); it != clips_.end()) return it->second;
-  const auto it = pending_.find(name);
-  if (it == pending_.end()) return nullptr;
-  it->second->run();  // at once, unless a worker has it already
-  std::shared_ptr<const AudioClip> clip = it->second->clip.get();
-  clips_.emplace(it->first, clip);
-  pending_.erase(it);
-  return clip;
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it == entries_.end() || it->second.state != State::Ready ? nullptr : it->second.clip;
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::wait(std::string_view name) {
+  std::unique_lock lock(mutex_);
+  const auto it = entries_.find(name);
+  if (it == entries_.end()) return nullptr;
+  Entry& e = it->second;
+  if (e.state == State::Queued) {
+    std::erase(queue_, &e);
+    e.state = State::Building;
+    lock.unlock();
+    build(e);
+    lock.lock();
+  }
+  changed_.wait(lock, [&] { return e.state != State::Building; });
+  return e.state == State::Ready ? e.clip : nullptr;
+}
+
+void ClipLibrary::buildAll() {
+  while (buildNext()) {
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] {
+    return std::none_of(entries_.begin(), entries_.end(),
+                        [](const auto& kv) { return kv.second.state == State::Building; });
+  });
+}
+
+bool ClipLibrary::has(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it != entries_.end() && it->second.state != State::Failed;
+}
+
+bool ClipLibrary::pending(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  const auto it = entries_.find(name);
+  return it != entries_.end() && (it->second.state == State::Queued || it->second.state == State::Building);
+}
+
+void ClipLibrary::requeue(std::string_view name, bool first) {
+  const auto it = entries_.find(name);
+  if (it == entries_.end() || it->second.state != State::Queued) return;
+  Entry* e = &it->second;
+  if (!first && e->preferred) return;
+  std::erase(queue_, e);
+  e->preferred = true;
+  const auto at =
+      first ? queue_.begin()
+            : std::find_if(queue_.begin(), queue_.end(), [](const Entry* q) { return !q->preferred; });
+  queue_.insert(at, e);
+}
+
+void ClipLibrary::prioritise(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  requeue(name, true);
+}
+
+void ClipLibrary::prefer(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  requeue(name, false);
+}
+
+bool ClipLibrary::buildNext() {
+  Entry* e = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return false;
+    e = queue_.front();
+    queue_.pop_front();
+    e->state = State::Building;
+  }
+  build(*e);
+  return true;
+}
+
+std::vector<std::string> ClipLibrary::takeProblems() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(problems_, {});
+}
+
+std::size_t ClipLibrary::size() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const auto& kv) { return kv.second.state != State::Failed; }));
 }
 
 }  // namespace eng

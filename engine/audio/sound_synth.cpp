@@ -5,7 +5,7 @@
 #include "engine/core/number_chars.hpp"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -222,10 +222,8 @@ class Parser {
 // sin(2 pi x) for a phase x in turns, from a table: a clip takes millions of these.
 double sineAt(double x) {
   constexpr int kSize = 4096;
-  // A plain array: clips are rendered on worker threads, which must find it even while the
-  // process ends.
-  static const std::array<float, kSize + 1> table = [] {
-    std::array<float, kSize + 1> t{};
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSize + 1);
     for (int i = 0; i <= kSize; ++i)
       t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSize));
     return t;
@@ -261,8 +259,11 @@ double envelope(const Voice& v, double t, double held) {
   return r > 0 ? level(held) * r : 0.0;
 }
 
-// How many samples a voice renders, from its start to the end of its last note's echoes.
-std::size_t voiceFrames(const Voice& v) {
+// A voice's samples from its start, before it is laid into the clip.
+// Thrown out of a build whose caller asked it to stop.
+struct Stopped {};
+
+std::vector<float> render(const Voice& v, std::uint32_t seed, const std::atomic<bool>* stop) {
   double end = 0;
   for (const Note& n : v.notes) end = std::max(end, n.start + n.length * v.gate + std::max(v.release, 0.005));
   double tail = 0;
@@ -270,12 +271,7 @@ std::size_t voiceFrames(const Voice& v) {
     const double echoes = v.echoFeedback > 0 ? std::ceil(std::log(0.01) / std::log(v.echoFeedback)) : 1.0;
     tail = std::min(kMaxEchoTail, (echoes + 1) * v.echoDelay);
   }
-  return static_cast<std::size_t>(std::ceil((end + tail) * kRate)) + 1;
-}
-
-// A voice's samples from its start, before it is laid into the clip.
-std::vector<float> renderVoice(const Voice& v, std::uint32_t seed) {
-  std::vector<float> buf(voiceFrames(v), 0.0f);
+  std::vector<float> buf(static_cast<std::size_t>(std::ceil((end + tail) * kRate)) + 1, 0.0f);
   std::uint32_t rng = seed * 2654435761u + 1;
   auto random = [&rng] {
     rng = rng * 1664525u + 1013904223u;
@@ -283,6 +279,7 @@ std::vector<float> renderVoice(const Voice& v, std::uint32_t seed) {
   };
   std::vector<float> env;
   for (const Note& n : v.notes) {
+    if (stop && stop->load(std::memory_order_relaxed)) throw Stopped{};
     const double held = n.length * v.gate;
     const auto first = static_cast<std::size_t>(std::llround(n.start * kRate));
     const auto count =
@@ -301,6 +298,7 @@ std::vector<float> renderVoice(const Voice& v, std::uint32_t seed) {
       double phase = 0, hold = random();
       float* out = buf.data() + first;
       for (std::size_t i = 0; i < count; ++i) {
+        if (i % 16384 == 16383 && stop && stop->load(std::memory_order_relaxed)) throw Stopped{};
         if (v.vibratoDepth > 0 && i % 32 == 0)
           vibrato = std::exp2(v.vibratoDepth / 12.0 * sineAt(v.vibratoRate * static_cast<double>(i) / kRate));
         const double dt = std::min(f * vibrato / kRate, 0.5);
@@ -350,84 +348,78 @@ std::vector<float> renderVoice(const Voice& v, std::uint32_t seed) {
     }
   }
   if (v.echoMix > 0) {
+    // echo[i] = dry[i - d] + feedback * echo[i - d], added to the voice in place: only the last d
+    // dry samples and echoes are kept, in two rings, instead of a second buffer as long as the voice.
     const auto d = static_cast<std::size_t>(std::max(1.0, std::round(v.echoDelay * kRate)));
-    std::vector<float> echo(buf.size(), 0.0f);
-    for (std::size_t i = d; i < buf.size(); ++i)
-      echo[i] = buf[i - d] + static_cast<float>(v.echoFeedback) * echo[i - d];
-    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] += static_cast<float>(v.echoMix) * echo[i];
+    std::vector<float> dry(d, 0.0f), echo(d, 0.0f);
+    const auto feedback = static_cast<float>(v.echoFeedback), mix = static_cast<float>(v.echoMix);
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+      const std::size_t k = i % d;
+      const float e = i >= d ? dry[k] + feedback * echo[k] : 0.0f;
+      dry[k] = buf[i];
+      echo[k] = e;
+      buf[i] += mix * e;
+    }
   }
   return buf;
 }
 
 }  // namespace
 
-struct SoundSynth::Plan {
-  std::vector<Voice> voices;
-  double secondsPerBeat = 1, lengthBeats = 0, gain = 1;
-};
-
-std::shared_ptr<const SoundSynth::Plan> SoundSynth::prepare(const std::string& file, const std::string& text,
-                                                            std::string& error) {
+std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std::string& file,
+                                             const std::string& text, std::string& error,
+                                             const std::atomic<bool>* stop) {
   try {
     const content::Document doc = content::Document::open(file, text, {"starwisp-sound", kFormatVersion});
     const Value top = doc.root();
     top.allowKeys({"format", "version", "tempo", "length", "gain", "voices"});
-    auto plan = std::make_shared<Plan>();
-    plan->secondsPerBeat = 60.0 / Parser::number(top, "tempo", 60, 10, 600);
-    plan->lengthBeats = Parser::number(top, "length", 0, 0, 100000);
-    plan->gain = Parser::number(top, "gain", 1, 0, 4);
+    const double secondsPerBeat = 60.0 / Parser::number(top, "tempo", 60, 10, 600);
+    const double lengthBeats = Parser::number(top, "length", 0, 0, 100000);
+    const double gain = Parser::number(top, "gain", 1, 0, 4);
     const auto vs = top.find("voices");
     if (!vs || !vs->isList() || vs->empty()) top.fail("field \"voices\": expected a list of voices");
+    std::vector<Voice> voices;
     for (std::size_t i = 0; i < vs->size(); ++i)
-      plan->voices.push_back(
-          Parser::voice(vs->at("").item(i, "voice " + std::to_string(i + 1)), plan->secondsPerBeat));
-    if (top.has("length") && !(plan->lengthBeats > 0))
-      top.get("length").fail("expected a number of beats above 0");
-    if (plan->lengthBeats * plan->secondsPerBeat > kMaxSeconds)
+      voices.push_back(Parser::voice(vs->at("").item(i, "voice " + std::to_string(i + 1)), secondsPerBeat));
+    if (top.has("length") && !(lengthBeats > 0)) top.get("length").fail("expected a number of beats above 0");
+    if (lengthBeats * secondsPerBeat > kMaxSeconds)
       top.get("length").fail("the clip would last more than " + Parser::fmt(kMaxSeconds) + " seconds");
-    for (const Voice& v : plan->voices)
+
+    for (const Voice& v : voices)
       for (const Note& n : v.notes)
         if (n.start > kMaxSeconds)
           top.at(v.label).fail("its notes run past " + Parser::fmt(kMaxSeconds) + " seconds");
+    // Each voice is laid into the clip as soon as it is rendered, so that only one voice's buffer is
+    // alive at a time. Without a given length the clip grows to the longest voice.
+    const std::size_t frames =
+        lengthBeats > 0 ? static_cast<std::size_t>(std::llround(lengthBeats * secondsPerBeat * kRate)) : 0;
+    std::vector<float> samples(std::max<std::size_t>(frames, 1), 0.0f);
+    for (std::size_t v = 0; v < voices.size(); ++v) {
+      const std::vector<float> r = render(voices[v], static_cast<std::uint32_t>(v + 1), stop);
+      if (frames == 0 && r.size() > samples.size()) samples.resize(r.size(), 0.0f);
+      // With a given length, what sounds past the end wraps to the start, as many times as it must.
+      for (std::size_t from = 0; from < r.size(); from += samples.size()) {
+        const std::size_t n = std::min(samples.size(), r.size() - from);
+        for (std::size_t i = 0; i < n; ++i) samples[i] += r[from + i];
+      }
+    }
+    samples.shrink_to_fit();
+    float peak = 0;
+    for (float& s : samples) {
+      s = static_cast<float>(s * gain);
+      peak = std::max(peak, std::fabs(s));
+    }
+    if (peak > kPeakLimit)
+      for (float& s : samples) s *= kPeakLimit / peak;
     error.clear();
-    return plan;
+    return std::make_shared<AudioClip>(name, std::move(samples));
   } catch (const content::Error& e) {
     error = e.message;
     return nullptr;
+  } catch (const Stopped&) {
+    error = file + ": stopped before it was built";
+    return nullptr;
   }
-}
-
-std::shared_ptr<AudioClip> SoundSynth::render(const std::string& name, const Plan& plan) {
-  std::size_t longest = 0;
-  for (const Voice& v : plan.voices) longest = std::max(longest, voiceFrames(v));
-  const std::size_t frames =
-      plan.lengthBeats > 0
-          ? static_cast<std::size_t>(std::llround(plan.lengthBeats * plan.secondsPerBeat * kRate))
-          : longest;
-  std::vector<float> samples(std::max<std::size_t>(frames, 1), 0.0f);
-  // One voice at a time, laid in as soon as it is rendered. With a given length, what sounds past
-  // the end wraps to the start, as many times as it must.
-  for (std::size_t i = 0; i < plan.voices.size(); ++i) {
-    const std::vector<float> r = renderVoice(plan.voices[i], static_cast<std::uint32_t>(i + 1));
-    for (std::size_t from = 0; from < r.size(); from += samples.size()) {
-      const std::size_t n = std::min(samples.size(), r.size() - from);
-      for (std::size_t k = 0; k < n; ++k) samples[k] += r[from + k];
-    }
-  }
-  float peak = 0;
-  for (float& s : samples) {
-    s = static_cast<float>(s * plan.gain);
-    peak = std::max(peak, std::fabs(s));
-  }
-  if (peak > kPeakLimit)
-    for (float& s : samples) s *= kPeakLimit / peak;
-  return std::make_shared<AudioClip>(name, std::move(samples));
-}
-
-std::shared_ptr<AudioClip> SoundSynth::build(const std::string& name, const std::string& file,
-                                             const std::string& text, std::string& error) {
-  const auto plan = prepare(file, text, error);
-  return plan ? render(name, *plan) : nullptr;
 }
 
 }  // namespace eng

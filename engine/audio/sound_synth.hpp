@@ -30,6 +30,7 @@
 // Noise changes its random value at the note's frequency, so a high note hisses and a low one
 // rumbles. Synthesis is deterministic.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -42,16 +43,11 @@ class SoundSynth {
   static constexpr int kFormatVersion = 1;
 
   // The clip described by `text` (the contents of `file`), named `name`; null, with `error` naming
-  // the file, the voice, the note and what was expected, when the description is wrong.
+  // the file, the voice, the note and what was expected, when the description is wrong. A build
+  // stops early, with null, once `stop` (when given) turns true.
   static std::shared_ptr<AudioClip> build(const std::string& name, const std::string& file,
-                                          const std::string& text, std::string& error);
-
-  // The same in two halves: the description read and checked (fast; every error is found here),
-  // then its samples rendered (slow for a song; safe on another thread).
-  struct Plan;
-  static std::shared_ptr<const Plan> prepare(const std::string& file, const std::string& text,
-                                             std::string& error);
-  static std::shared_ptr<AudioClip> render(const std::string& name, const Plan& plan);
+                                          const std::string& text, std::string& error,
+                                          const std::atomic<bool>* stop = nullptr);
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -27,6 +28,9 @@ const char* prefix(LogLevel level) {
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view message) {
+  // A worker (a sound device opening behind the first frames) may log while the frame does.
+  static std::recursive_mutex mutex;
+  std::lock_guard lock(mutex);
   if (file().is_open()) file() << prefix(level) << message << '\n' << std::flush;
   if (sink()) {
     sink()(level, message);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -115,6 +116,9 @@ class Object : public std::enable_shared_from_this<Object> {
   }
   template <class T>
   T& addComponent() {
+    static_assert(RegistrableComponent<T> && !std::is_abstract_v<T>,
+                  "a component class declares `static void describe(eng::TypeBuilder<T>&)` and is registered "
+                  "with ENGINE_REGISTER_TYPE(T) in its .cpp");
     auto c = std::make_shared<T>();
     T& ref = *c;
     addComponent(std::move(c));

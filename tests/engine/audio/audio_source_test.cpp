@@ -38,7 +38,7 @@ struct AudioFixture : ::testing::Test {
   TestWorld t;
 };
 
-TEST_F(AudioFixture, ClipsOfTheContentFolderAreBuiltAtStart) {
+TEST_F(AudioFixture, WithoutADeviceAClipIsBuiltWhenFirstAskedFor) {
   ASSERT_NE(audio().clip("Beep"), nullptr);
   EXPECT_EQ(audio().clip("Beep")->frames(), eng::AudioClip::kSampleRate / 2);
   EXPECT_EQ(audio().clips().size(), 2u);

@@ -7,46 +7,128 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
-TEST(ClipLibrary, LoadsSynthesisedAndWavClipsAndReportsTheFilesItCannot) {
-  testsupport::TempFolder dir;
-  auto write = [&](const std::string& file, const std::string& bytes) {
-    std::ofstream(dir.path() + "/" + file, std::ios::binary) << bytes;
-  };
-  const std::vector<float> ramp{0.0f, 0.25f, 0.5f, 0.75f};
-  write("Recorded.wav", eng::WavFile::encode(ramp, eng::AudioClip::kSampleRate));
-  write("Tone.json",
-        R"({"format": "starwisp-sound", "version": 1, "voices": [{"wave": "sine", "notes": "A4:0.1"}]})");
-  write("Tone.wav", eng::WavFile::encode(ramp, eng::AudioClip::kSampleRate));
-  write("Broken.json",
-        R"({"format": "starwisp-sound", "version": 1, "voices": [{"wave": "sine", "notes": "Q4:1"}]})");
-  write("Noise.wav", "RIFF....WAVEjunk");
-  write("notes.txt", "not a clip");
+using eng::ClipLibrary;
 
-  eng::ClipLibrary library;
+struct Folder {
+  void write(const std::string& file, const std::string& bytes) const {
+    std::ofstream(dir.path() + "/" + file, std::ios::binary) << bytes;
+  }
+  // A synthesised clip of `beats` seconds of one tone.
+  void tone(const std::string& name, int beats = 1) const {
+    write(name + ".json",
+          R"({"format": "starwisp-sound", "version": 1, "voices": [{"wave": "sine", "notes": "A4:)" +
+              std::to_string(beats) + R"("}]})");
+  }
+  testsupport::TempFolder dir;
+};
+
+TEST(ClipLibrary, LoadsSynthesisedAndWavClipsAndReportsTheFilesItCannot) {
+  Folder f;
+  const std::vector<float> ramp{0.0f, 0.25f, 0.5f, 0.75f};
+  f.write("Recorded.wav", eng::WavFile::encode(ramp, eng::AudioClip::kSampleRate));
+  f.write("Tone.json",
+          R"({"format": "starwisp-sound", "version": 1, "voices": [{"wave": "sine", "notes": "A4:0.1"}]})");
+  f.write("Tone.wav", eng::WavFile::encode(ramp, eng::AudioClip::kSampleRate));
+  f.write("Broken.json",
+          R"({"format": "starwisp-sound", "version": 1, "voices": [{"wave": "sine", "notes": "Q4:1"}]})");
+  f.write("Noise.wav", "RIFF....WAVEjunk");
+  f.write("notes.txt", "not a clip");
+
+  ClipLibrary library;
   std::vector<std::string> problems;
-  library.load(dir.path(), problems);
-  EXPECT_EQ(library.size(), 2u);
-  ASSERT_NE(library.find("Recorded"), nullptr);
-  EXPECT_EQ(library.find("Recorded")->frames(), 4u);
-  EXPECT_NEAR(library.find("Recorded")->samples()[3], 0.75f, 1e-4);
-  ASSERT_NE(library.find("Tone"), nullptr);
-  EXPECT_EQ(library.find("Broken"), nullptr);
-  EXPECT_EQ(library.find("notes"), nullptr);
-  ASSERT_EQ(problems.size(), 3u);
-  // Name clashes are found while listing the folder, build failures after, in file order.
+  library.load(f.dir.path(), problems);
+  // Name clashes are found while listing the folder; nothing is built yet.
+  ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("Tone.wav: another file already gives the clip \"Tone\""), std::string::npos)
       << problems[0];
-  EXPECT_NE(problems[1].find("Broken.json: voice 1, note 1 \"Q4:1\", pitch \"Q4\""), std::string::npos)
-      << problems[1];
-  EXPECT_NE(problems[2].find("Noise.wav: no \"fmt \" chunk"), std::string::npos) << problems[2];
+  EXPECT_EQ(library.size(), 4u);
+  EXPECT_TRUE(library.pending("Tone"));
+  EXPECT_EQ(library.find("Tone"), nullptr);
+  EXPECT_FALSE(library.has("notes"));
 
-  eng::ClipLibrary missing;
-  missing.load(dir.path() + "/none", problems);
+  ASSERT_NE(library.wait("Recorded"), nullptr);
+  EXPECT_EQ(library.find("Recorded")->frames(), 4u);
+  EXPECT_NEAR(library.find("Recorded")->samples()[3], 0.75f, 1e-4);
+  EXPECT_TRUE(library.takeProblems().empty());
+
+  // Build failures are reported once each, in the order they happened.
+  library.buildAll();
+  EXPECT_NE(library.find("Tone"), nullptr);
+  EXPECT_EQ(library.find("Broken"), nullptr);
+  EXPECT_EQ(library.wait("Broken"), nullptr);
+  EXPECT_FALSE(library.has("Broken"));
+  EXPECT_EQ(library.size(), 2u);
+  problems = library.takeProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("Broken.json: voice 1, note 1 \"Q4:1\", pitch \"Q4\""), std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[1].find("Noise.wav: no \"fmt \" chunk"), std::string::npos) << problems[1];
+  EXPECT_TRUE(library.takeProblems().empty());
+
+  ClipLibrary missing;
+  missing.load(f.dir.path() + "/none", problems);
   EXPECT_EQ(missing.size(), 0u);
+}
+
+TEST(ClipLibrary, AClipWantedNowIsBuiltFirstThenTheSceneClipsInTheOrderTheyWereNamed) {
+  Folder f;
+  for (const char* name : {"A", "B", "C", "D", "E"}) f.tone(name);
+  ClipLibrary library(ClipLibrary::Building::Deferred);
+  std::vector<std::string> problems;
+  library.load(f.dir.path(), problems);
+  library.prefer("C");
+  library.prefer("B");
+  library.prefer("C");  // already preferred: keeps its place
+  library.prioritise("E");
+  library.prioritise("nothing");
+  std::string order;
+  while (library.buildNext())
+    for (const char* name : {"A", "B", "C", "D", "E"})
+      if (library.find(name) && order.find(name) == std::string::npos) order += name;
+  EXPECT_EQ(order, "ECBAD");
+  EXPECT_FALSE(library.pending("A"));
+}
+
+TEST(ClipLibrary, WorkersBuildEveryClipUnaskedAndAWaitGetsTheSameClip) {
+  Folder f;
+  for (const char* name : {"One", "Two", "Three"}) f.tone(name, 3);
+  ClipLibrary library(ClipLibrary::Building::InBackground);
+  std::vector<std::string> problems;
+  library.load(f.dir.path(), problems);
+  const auto two = library.wait("Two");
+  ASSERT_NE(two, nullptr);
+  EXPECT_GT(two->seconds(), 2.5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((library.pending("One") || library.pending("Three")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_NE(library.find("One"), nullptr);
+  EXPECT_NE(library.find("Three"), nullptr);
+  EXPECT_EQ(library.find("Two"), two);
+  EXPECT_TRUE(library.takeProblems().empty());
+}
+
+TEST(ClipLibrary, ALibraryGoneBeforeItsWorkersFinishLeavesNothingRunning) {
+  Folder f;
+  for (int i = 0; i < 12; ++i) f.tone("Long" + std::to_string(i), 60);
+  std::vector<std::string> problems;
+  {
+    ClipLibrary library(ClipLibrary::Building::InBackground);
+    library.load(f.dir.path(), problems);
+  }
+  // A fresh library of the same files builds them again: nothing half-built was kept.
+  ClipLibrary again;
+  again.load(f.dir.path(), problems);
+  const auto clip = again.wait("Long11");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GT(clip->seconds(), 50.0);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_TRUE(again.takeProblems().empty());
 }
 
 }  // namespace

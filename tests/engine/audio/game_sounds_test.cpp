@@ -16,6 +16,8 @@ TEST(GameSounds, EveryClipBuildsWithinFullScaleAndMusicIsLongerThanEffects) {
   eng::ClipLibrary library;
   std::vector<std::string> problems;
   library.load(testsupport::projectContent() + "/sounds", problems);
+  library.buildAll();
+  for (std::string& p : library.takeProblems()) problems.push_back(std::move(p));
   EXPECT_TRUE(problems.empty()) << problems.front();
   struct Row {
     const char* name;

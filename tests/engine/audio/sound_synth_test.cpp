@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -75,6 +76,37 @@ TEST(SoundSynth, IsDeterministicAndStaysBelowFullScale) {
   for (float s : a->samples()) peak = std::max(peak, std::abs(s));
   EXPECT_LE(peak, 0.98f + 1e-6f);
   EXPECT_GT(peak, 0.9f);
+}
+
+TEST(SoundSynth, AnEchoRepeatsTheVoiceAfterItsDelayFadingByItsFeedback) {
+  // A tenth of a second of tone, then echoes every half second, each half as loud as the last.
+  auto clip = build(sound(R"("voices": [{"wave": "sine", "volume": 0.5, "envelope": {"attack": 0.001,
+      "sustain": 1, "release": 0.005}, "gate": 1, "echo": {"delay": 0.5, "feedback": 0.5, "mix": 1},
+      "notes": "A4:0.1"}])"));
+  ASSERT_TRUE(clip);
+  auto peak = [&](double from, double to) {
+    float p = 0;
+    for (auto i = static_cast<std::size_t>(from * AudioClip::kSampleRate);
+         i < static_cast<std::size_t>(to * AudioClip::kSampleRate) && i < clip->frames(); ++i)
+      p = std::max(p, std::abs(clip->samples()[i]));
+    return p;
+  };
+  const float dry = peak(0, 0.1);
+  ASSERT_GT(dry, 0.1f);
+  EXPECT_EQ(peak(0.15, 0.45), 0.0f) << "nothing sounds between the note and its first echo";
+  EXPECT_NEAR(peak(0.5, 0.6) / dry, 1.0, 0.02);
+  EXPECT_NEAR(peak(1.0, 1.1) / dry, 0.5, 0.02);
+  EXPECT_NEAR(peak(1.5, 1.6) / dry, 0.25, 0.02);
+  EXPECT_EQ(peak(0.65, 0.95), 0.0f);
+}
+
+TEST(SoundSynth, ABuildAskedToStopGivesNoClip) {
+  const std::atomic<bool> stop = true;
+  std::string error;
+  EXPECT_EQ(SoundSynth::build("t", "sounds/t.json", sound(R"("voices": [{"wave": "sine", "notes": "C4:1"}])"),
+                              error, &stop),
+            nullptr);
+  EXPECT_NE(error.find("sounds/t.json: stopped"), std::string::npos) << error;
 }
 
 TEST(SoundSynth, MistakesAreReportedWithTheVoiceTheNoteAndWhatWasExpected) {

@@ -4,8 +4,10 @@
 
 #include "engine/core/fwd.hpp"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace eng {
 
@@ -58,6 +60,16 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   std::uint64_t creationIndex_ = 0;
 };
+
+// A component class that the registry can know. A concrete class declares its own field list,
+// `static void describe(TypeBuilder<T>&)`, which ENGINE_REGISTER_TYPE(T) in its .cpp registers; an
+// abstract one (Collider) is found through the registered classes that name it as their base.
+// Adding, finding or listing any other class does not compile; a class that declares its field list
+// but is never registered stops at an engine assert the first time it is added or looked for.
+template <class T>
+concept RegistrableComponent = std::is_base_of_v<Component, T> &&(std::is_abstract_v<T> || requires {
+  { &T::describe } -> std::same_as<void (*)(TypeBuilder<T>&)>;
+});
 
 }  // namespace eng
 

@@ -1,10 +1,10 @@
 #include "engine/core/object.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 
@@ -190,11 +190,11 @@ const Affine2& Object::worldMatrix() const {
 }
 
 Component& Object::addComponent(std::shared_ptr<Component> component) {
-  assert(component && !component->object_);
+  ENGINE_ASSERT(component && !component->object_, "a component is added once, to one object");
   Component& c = *component;
   c.object_ = this;
   if (!c.type_) c.type_ = Registry::instance().find(typeid(c));
-  assert(c.type_ && "component class not registered");
+  ENGINE_ASSERT(c.type_, "component class not registered (ENGINE_REGISTER_TYPE missing in its .cpp)");
   components_.push_back(std::move(component));
   if (inWorld_ && activeInHierarchy()) {
     world_->createComponent(c);

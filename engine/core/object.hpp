@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -114,6 +115,9 @@ class Object : public std::enable_shared_from_this<Object> {
   }
   template <class T>
   T& addComponent() {
+    static_assert(RegistrableComponent<T> && !std::is_abstract_v<T>,
+                  "a component class declares `static void describe(eng::TypeBuilder<T>&)` and is registered "
+                  "with ENGINE_REGISTER_TYPE(T) in its .cpp");
     auto c = std::make_shared<T>();
     T& ref = *c;
     addComponent(std::move(c));

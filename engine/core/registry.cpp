@@ -1,10 +1,10 @@
 #include "engine/core/registry.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 
@@ -64,8 +64,9 @@ Registry& Registry::instance() {
 }
 
 bool Registry::add(std::unique_ptr<TypeInfo> info) {
-  assert(!byName_.contains(info->name) && "component type registered twice");
+  ENGINE_ASSERT(!byName_.contains(info->name), "component type registered twice");
   byType_[info->type] = info.get();
+  for (const std::type_index& base : info->bases) bases_.insert(base);
   byName_[info->name] = std::move(info);
   return true;
 }
@@ -74,6 +75,8 @@ const TypeInfo* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second.get();
 }
+
+bool Registry::knows(std::type_index type) const { return byType_.contains(type) || bases_.contains(type); }
 
 const TypeInfo* Registry::find(std::type_index type) const {
   auto it = byType_.find(type);

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -256,6 +257,8 @@ class Registry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
+  // A registered class, or a base that a registered class names (what find-by-type can find).
+  bool knows(std::type_index type) const;
   std::vector<const TypeInfo*> all() const;
 
   // Calls a registered method by name on a component; false (and nothing called) when unknown.
@@ -265,6 +268,7 @@ class Registry {
   bool add(std::unique_ptr<TypeInfo> info);
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
+  std::unordered_set<std::type_index> bases_;
 };
 
 }  // namespace eng

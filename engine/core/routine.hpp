@@ -11,10 +11,11 @@
 // holds: real seconds elapsed (running while the time scale is 0), game seconds elapsed (standing
 // still while it is 0), one frame, or a predicate that is tested once per frame.
 //
-// With g++ 12, a WaitUntil written in place whose predicate captures something with a destructor
-// (an ObjectRef, a string, a shared_ptr) is destroyed twice. Name it first:
+// A WaitUntil is named before it is awaited:
 //   const WaitUntil opaque{[fade] { return ...; }};
 //   co_await opaque;
+// g++ 12 destroys one written in place inside co_await twice when its predicate captures something
+// with a destructor (an ObjectRef, a string, a shared_ptr), so the in-place form does not compile.
 
 #include "engine/core/coroutine.hpp"
 
@@ -89,7 +90,8 @@ struct WaitFrame {
 };
 struct WaitUntil {
   std::function<bool()> condition;
-  detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Until, 0, condition}}; }
+  detail::WaitAwaiter operator co_await() const& { return {{RoutineWait::Kind::Until, 0, condition}}; }
+  detail::WaitAwaiter operator co_await() const&& = delete;  // name it first (see above)
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/world.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/backend.hpp"
 #include "engine/core/built_objects.hpp"
 #include "engine/core/data_folder.hpp"
@@ -53,6 +54,13 @@ World::~World() {
 // ---------------------------------------------------------------- frame
 
 void World::frame() {
+  ENGINE_ASSERT(!inFrame_, "World::frame called from inside a frame");
+  inFrame_ = true;
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
+
   // 1. Clocks, pointer and frame size. A press that starts outside the game's area is not the
   // game's; a press held from inside is kept at the area's edge.
   const FrameInput input = backend_.beginFrame();
@@ -214,9 +222,17 @@ Object* World::findByName(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+constexpr const char* kNotRegistered =
+    "find-by-type of a class never registered (ENGINE_REGISTER_TYPE missing in its .cpp)";
+}  // namespace
+
 Component* World::findByType(std::type_index type) const {
   auto it = byType_.find(type);
-  if (it == byType_.end()) return nullptr;
+  if (it == byType_.end()) {
+    ENGINE_ASSERT(Registry::instance().knows(type), kNotRegistered);
+    return nullptr;
+  }
   for (Component* c : it->second) {
     const Object& o = c->object();
     if (!c->destroyed_ && !o.doomed_ && o.activeInHierarchy()) return c;
@@ -227,7 +243,10 @@ Component* World::findByType(std::type_index type) const {
 std::vector<Component*> World::liveOfType(std::type_index type) const {
   std::vector<Component*> out;
   auto it = byType_.find(type);
-  if (it == byType_.end()) return out;
+  if (it == byType_.end()) {
+    ENGINE_ASSERT(Registry::instance().knows(type), kNotRegistered);
+    return out;
+  }
   for (Component* c : it->second)
     if (!c->destroyed_ && !c->object().doomed_ && c->object().activeInHierarchy()) out.push_back(c);
   return out;

@@ -50,6 +50,15 @@ struct WorldConfig {
 };
 
 class World {
+  template <class T>
+  static constexpr void requireFindable() {
+    static_assert(
+        RegistrableComponent<T>,
+        "find-by-type looks for a registered component class (its own `static void "
+        "describe(eng::TypeBuilder<T>&)` and ENGINE_REGISTER_TYPE(T) in its .cpp) or an abstract base "
+        "of registered ones");
+  }
+
  public:
   World(Backend& backend, WorldConfig config = {});
   ~World();
@@ -75,11 +84,13 @@ class World {
   // The earliest-created instance of T on an active object that is not marked for destruction.
   template <class T>
   T* findByType() const {
+    requireFindable<T>();
     return static_cast<T*>(findByType(typeid(T)));
   }
   Component* findByType(std::type_index type) const;
   template <class T>
   std::vector<T*> findAllByType() const {
+    requireFindable<T>();
     std::vector<T*> out;
     for (Component* c : liveOfType(typeid(T))) out.push_back(static_cast<T*>(c));
     return out;
@@ -173,6 +184,7 @@ class World {
   Time time_;
   Pointer pointer_;
   bool hadFrame_ = false;
+  bool inFrame_ = false;  // inside frame(), which a hook must not call again
   int frameWidth_ = 0, frameHeight_ = 0;
   AppEvents appEvents_;
   Random random_{Random::seedFor("")};

@@ -72,7 +72,7 @@ void activateChild(const eng::ObjectRef& parent, std::size_t i) {
 }  // namespace
 
 void GameControl::onCreate() {
-  eng::World& w = eng::Component::world();
+  eng::World& w = object().world();
   // Every scene opens with game time running and the sound on, whatever the scene before left.
   w.time().setTimeScale(1);
   if (auto* audio = w.findByType<AudioEscenarioController>()) audio->RenaudarMusica();
@@ -90,7 +90,7 @@ void GameControl::onCreate() {
 }
 
 void GameControl::onStart() {
-  eng::World& w = eng::Component::world();
+  eng::World& w = object().world();
   if (index != 0)
     if (CheckPause* pause = CheckPause::instance()) pause->PausarPlayer();
   if (eng::Object* hud = w.findByName("CanvasHud"))
@@ -104,7 +104,7 @@ eng::Routine GameControl::IniciarNivel(float valor) {
   co_await eng::WaitRealSeconds{valor};
   if (CompruebaTutorial) co_return;
   if (CheckPause* pause = CheckPause::instance()) pause->RenaudarPlayer();
-  if (TiempoLevelController* tiempo = eng::Component::world().findByType<TiempoLevelController>())
+  if (TiempoLevelController* tiempo = object().world().findByType<TiempoLevelController>())
     tiempo->IniciarTiempo();
 }
 
@@ -140,7 +140,7 @@ eng::Routine GameControl::FadingNextLevel() {
   } else {
     co_return;
   }
-  eng::Component::world().loadScene(levelName);
+  object().world().loadScene(levelName);
 }
 
 eng::Routine GameControl::ReiniciarTrasTiempo(float valor) {

@@ -33,9 +33,11 @@ class Waiter : public eng::Behaviour {
       case eng::RoutineWait::Kind::Frame:
         co_await eng::WaitFrame{};
         break;
-      case eng::RoutineWait::Kind::Until:
-        co_await eng::WaitUntil{[this] { return flag; }};
+      case eng::RoutineWait::Kind::Until: {
+        const eng::WaitUntil flagSet{[this] { return flag; }};
+        co_await flagSet;
         break;
+      }
       case eng::RoutineWait::Kind::None:
         break;
     }

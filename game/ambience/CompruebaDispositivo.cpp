@@ -71,20 +71,20 @@ void CompruebaDispositivo::AsignarTamanoCamara() {
 
 namespace {
 
-struct Caja {
+struct ScreenBox {
   float minX, minY, maxX, maxY;
 };
 
-std::string texto(const Caja& c) {
+std::string boxText(const ScreenBox& c) {
   char out[96];
   std::snprintf(out, sizeof out, "x %.2f..%.2f, y %.2f..%.2f", c.minX, c.maxX, c.minY, c.maxY);
   return out;
 }
 
-void cajasDeSprites(const eng::Object& o, std::vector<std::pair<const eng::Object*, Caja>>& out) {
+void spriteBoxes(const eng::Object& o, std::vector<std::pair<const eng::Object*, ScreenBox>>& out) {
   for (const eng::Sprite* s : o.getBehaviours<eng::Sprite>()) {
     const eng::Vec2 h = s->shape.size * 0.5f;
-    Caja c{1e30f, 1e30f, -1e30f, -1e30f};
+    ScreenBox c{1e30f, 1e30f, -1e30f, -1e30f};
     for (const eng::Vec2 corner :
          {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{h.x, h.y}, eng::Vec2{-h.x, h.y}}) {
       const eng::Vec2 p = o.transformPoint(corner);
@@ -92,24 +92,24 @@ void cajasDeSprites(const eng::Object& o, std::vector<std::pair<const eng::Objec
     }
     out.emplace_back(&o, c);
   }
-  for (const eng::Object* child : o.children()) cajasDeSprites(*child, out);
+  for (const eng::Object* child : o.children()) spriteBoxes(*child, out);
 }
 
 }  // namespace
 
 std::vector<std::string> CompruebaDispositivo::CampoFueraDeVista(const eng::Object& campo) const {
-  std::vector<std::pair<const eng::Object*, Caja>> cajas;
-  cajasDeSprites(campo, cajas);
+  std::vector<std::pair<const eng::Object*, ScreenBox>> cajas;
+  spriteBoxes(campo, cajas);
   std::vector<std::string> fuera;
   const eng::Vec2 centro = object().position().xy();
   for (const Forma& f : kFormas) {
     const float alto = ViewSizePara(f.width, f.height, sizeCamara);
     const float ancho = alto * static_cast<float>(f.width) / static_cast<float>(f.height);
-    const Caja vista{centro.x - ancho, centro.y - alto, centro.x + ancho, centro.y + alto};
+    const ScreenBox vista{centro.x - ancho, centro.y - alto, centro.x + ancho, centro.y + alto};
     for (const auto& [o, c] : cajas)
       if (c.minX < vista.minX || c.maxX > vista.maxX || c.minY < vista.minY || c.maxY > vista.maxY)
-        fuera.push_back(o->path() + " (" + texto(c) + ") is not inside the view at " + f.nombre + " (" +
-                        texto(vista) + ")");
+        fuera.push_back(o->path() + " (" + boxText(c) + ") is not inside the view at " + f.nombre + " (" +
+                        boxText(vista) + ")");
   }
   return fuera;
 }

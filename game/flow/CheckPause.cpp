@@ -34,10 +34,10 @@ void CheckPause::RenaudarJuego() {
 }
 
 namespace {
-void asignarPausa(eng::World& world, bool valor) {
+void setPaused(eng::World& world, bool valor) {
   if (PlayerController* player = world.findByType<PlayerController>()) player->AsignarPausa(valor);
 }
 }  // namespace
 
-void CheckPause::PausarPlayer() { asignarPausa(world(), true); }
-void CheckPause::RenaudarPlayer() { asignarPausa(world(), false); }
+void CheckPause::PausarPlayer() { setPaused(world(), true); }
+void CheckPause::RenaudarPlayer() { setPaused(world(), false); }

@@ -3,24 +3,24 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/collider.hpp"
-#include "game/hazards/Caja.hpp"
+#include "game/hazards/Aabb.hpp"
 #include "game/player/PlayerController.hpp"
 
 void BolaDisparoController::describe(eng::TypeBuilder<BolaDisparoController>& t) {
   t.field("destruirPlayerMuerto", &BolaDisparoController::destruirPlayerMuerto)
       .contract(
-          [](const BolaDisparoController& b, eng::ContractReport& r) { contratoPlantilla(b.object(), r); });
+          [](const BolaDisparoController& b, eng::ContractReport& r) { checkShotTemplate(b.object(), r); });
 }
 ENGINE_REGISTER_TYPE(BolaDisparoController);
 
-Caja BolaDisparoController::limitesDelNivel(const eng::World& world) {
-  Caja caja;
+Aabb BolaDisparoController::levelBounds(const eng::World& world) {
+  Aabb caja;
   for (const eng::Collider* c : world.findAllByType<eng::Collider>())
-    if (c->object().compareTag("Limites")) caja = unir(caja, cajaDe(*c));
+    if (c->object().compareTag("Limites")) caja = merge(caja, boxOf(*c));
   return caja;
 }
 
-void BolaDisparoController::contratoPlantilla(const eng::Object& bola, eng::ContractReport& r) {
+void BolaDisparoController::checkShotTemplate(const eng::Object& bola, eng::ContractReport& r) {
   if (bola.compareTag("Untagged"))
     r.fail(bola,
            "a shot must not be tagged \"Untagged\": shots end on untagged objects, so they would end each "
@@ -31,48 +31,48 @@ void BolaDisparoController::contratoPlantilla(const eng::Object& bola, eng::Cont
   if (!bola.getBehaviour<BolaDisparoController>()) r.fail(bola, "a shot needs BolaDisparoController");
 }
 
-void BolaDisparoController::AsignarLimites(const Caja& l) {
-  limites = l;
-  limitesAsignados = true;
+void BolaDisparoController::setBounds(const Aabb& l) {
+  bounds = l;
+  boundsGiven = true;
 }
 
 void BolaDisparoController::onStart() {
   _player = world().findByType<PlayerController>();
-  if (!limitesAsignados) limites = limitesDelNivel(world());
-  if (limites.valida) {
-    limites = limites.ampliada(kMargen);
+  if (!boundsGiven) bounds = levelBounds(world());
+  if (bounds.valid) {
+    bounds = bounds.grown(kMargin);
   } else {
     const eng::Vec2 aqui = object().position().xy();
-    limites = Caja{aqui, aqui, true}.ampliada(kSinLimites);
+    bounds = Aabb{aqui, aqui, true}.grown(kReachWithoutBounds);
   }
 }
 
 void BolaDisparoController::onPhysicsStep() {
   const PlayerController* player = _player.get();
   if (destruirPlayerMuerto && player && (player->DevuelveMuerto() || player->DevuelveNivelCompletado())) {
-    quitar();
+    remove();
     return;
   }
   // The bound is known from the shot's first frame on.
-  if (limites.valida && !limites.contiene(object().position().xy())) quitar();
+  if (bounds.valid && !bounds.contains(object().position().xy())) remove();
 }
 
 void BolaDisparoController::onTriggerEnter(eng::Collider& other) {
-  if (quitada) return;
+  if (removed_) return;
   const eng::Object& otro = other.object();
   if (otro.compareTag("Player")) {
-    quitar();
+    remove();
     if (!_player) _player = world().findByType<PlayerController>();
     if (PlayerController* player = _player.get(); player && !player->DevuelveMuerto())
       player->AsignaMuerto(true);
   } else if (otro.compareTag("Untagged")) {
-    quitar();
+    remove();
   }
 }
 
-void BolaDisparoController::quitar() {
-  if (quitada) return;
-  quitada = true;
+void BolaDisparoController::remove() {
+  if (removed_) return;
+  removed_ = true;
   object().setActive(false);
   world().destroy(object());
 }

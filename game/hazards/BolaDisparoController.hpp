@@ -4,8 +4,8 @@
 // anything tagged "Untagged" ends the shot; every other tag lets it through. With
 // `destruirPlayerMuerto` it also ends once the player is dead or done.
 //
-// A shot also ends once it is far outside the level (kMargen beyond the box of the colliders tagged
-// "Limites"; without them, kSinLimites from where it started), so that a miss never flies for ever.
+// A shot also ends once it is far outside the level (kMargin beyond the box of the colliders tagged
+// "Limites"; without them, kReachWithoutBounds from where it started), so that a miss never flies for ever.
 // Ending a shot deactivates it at once (it reports and hits nothing more) and destroys it at the
 // end of the frame. The player's death is called only while the player is alive, so two hits in
 // one step count one death.
@@ -14,28 +14,28 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
-#include "game/hazards/Caja.hpp"
+#include "game/hazards/Aabb.hpp"
 
 class PlayerController;
 
 class BolaDisparoController : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<BolaDisparoController>& t);
-  static constexpr float kMargen = 10;
-  static constexpr float kSinLimites = 100;
+  static constexpr float kMargin = 10;
+  static constexpr float kReachWithoutBounds = 100;
 
   // The box of every collider tagged "Limites" of the world (not valid when there is none).
-  static Caja limitesDelNivel(const eng::World& world);
+  static Aabb levelBounds(const eng::World& world);
 
   // The layout contract of a shot template: a Body, a trigger collider, this class, and a tag
   // other than "Untagged" (shots would end each other).
-  static void contratoPlantilla(const eng::Object& bola, eng::ContractReport& r);
+  static void checkShotTemplate(const eng::Object& bola, eng::ContractReport& r);
 
   bool destruirPlayerMuerto = true;  // level content
 
   // The level's box, found once by the shooter that creates the shot.
-  void AsignarLimites(const Caja& limites);
-  bool DevuelveQuitada() const { return quitada; }
+  void setBounds(const Aabb& bounds);
+  bool removed() const { return removed_; }
 
  protected:
   void onStart() override;
@@ -43,10 +43,10 @@ class BolaDisparoController : public eng::Behaviour {
   void onTriggerEnter(eng::Collider& other) override;
 
  private:
-  void quitar();
+  void remove();
 
   eng::Handle<PlayerController> _player;
-  Caja limites;
-  bool limitesAsignados = false;
-  bool quitada = false;
+  Aabb bounds;
+  bool boundsGiven = false;
+  bool removed_ = false;
 };

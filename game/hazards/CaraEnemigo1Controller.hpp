@@ -1,6 +1,6 @@
 #pragma once
 // The face of the chasing enemy: every physics step it shifts inside the body towards the player (see
-// mirarAlJugador), while its enemy (`Enemigo1Controller` on the face's parent) is awake and the player in
+// lookAtPlayer), while its enemy (`Enemigo1Controller` on the face's parent) is awake and the player in
 // play.
 
 #include "engine/core/behaviour.hpp"

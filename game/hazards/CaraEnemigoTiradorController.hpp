@@ -1,6 +1,6 @@
 #pragma once
 // The face of the roaming shooter: every physics step it shifts inside the body towards the player (see
-// mirarAlJugador), while its enemy (`EnemigoTiradorController` on the face's parent) is awake and the player
+// lookAtPlayer), while its enemy (`EnemigoTiradorController` on the face's parent) is awake and the player
 // in play.
 
 #include "engine/core/behaviour.hpp"

@@ -3,7 +3,7 @@
 #include "engine/core/world.hpp"
 #include "game/hazards/AreaPeseguirController.hpp"
 #include "game/hazards/CaraEnemigo1Controller.hpp"
-#include "game/hazards/Persecucion.hpp"
+#include "game/hazards/Chase.hpp"
 #include "game/player/PlayerController.hpp"
 
 void Enemigo1Controller::describe(eng::TypeBuilder<Enemigo1Controller>& t) {
@@ -12,7 +12,7 @@ void Enemigo1Controller::describe(eng::TypeBuilder<Enemigo1Controller>& t) {
       .field("stopDistance", &Enemigo1Controller::stopDistance)
       .method("AsignarParado", &Enemigo1Controller::AsignarParado)
       .contract([](const Enemigo1Controller& e, eng::ContractReport& r) {
-        contratoPerseguidor<CaraEnemigo1Controller, AreaPeseguirController>(e.object(), e.parado, r);
+        chaserContract<CaraEnemigo1Controller, AreaPeseguirController>(e.object(), e.parado, r);
       });
 }
 ENGINE_REGISTER_TYPE(Enemigo1Controller);
@@ -25,5 +25,5 @@ void Enemigo1Controller::onStart() {
 }
 
 void Enemigo1Controller::onPhysicsStep() {
-  perseguir(object(), parado, _player.get(), target.get(), speed, stopDistance, time().fixedDeltaTime());
+  chaseStep(object(), parado, _player.get(), target.get(), speed, stopDistance, time().fixedDeltaTime());
 }

@@ -4,7 +4,7 @@
 #include "engine/physics/body.hpp"
 #include "game/hazards/AreaPeseguirTiradorController.hpp"
 #include "game/hazards/CaraEnemigoTiradorController.hpp"
-#include "game/hazards/Persecucion.hpp"
+#include "game/hazards/Chase.hpp"
 #include "game/player/PlayerController.hpp"
 
 void EnemigoTiradorController::describe(eng::TypeBuilder<EnemigoTiradorController>& t) {
@@ -15,28 +15,27 @@ void EnemigoTiradorController::describe(eng::TypeBuilder<EnemigoTiradorControlle
       .field("disparoPredecirPosPlayer", &EnemigoTiradorController::disparoPredecirPosPlayer)
       .method("AsignarParado", &EnemigoTiradorController::AsignarParado)
       .contract([](const EnemigoTiradorController& e, eng::ContractReport& r) {
-        contrato(e, r);
-        contratoPerseguidor<CaraEnemigoTiradorController, AreaPeseguirTiradorController>(e.object(), e.parado,
-                                                                                         r);
+        checkLayout(e, r);
+        chaserContract<CaraEnemigoTiradorController, AreaPeseguirTiradorController>(e.object(), e.parado, r);
       });
 }
 ENGINE_REGISTER_TYPE(EnemigoTiradorController);
 
 void EnemigoTiradorController::onStart() {
-  empezar(cadenciaDisparo);
+  startFiring(cadenciaDisparo);
   if (const PlayerController* p = _player.get()) target = p->object().child(0);
 }
 
 void EnemigoTiradorController::onPhysicsStep() {
-  buscarJugador();
-  perseguir(object(), parado, _player.get(), target.get(), speed, stopDistance, time().fixedDeltaTime());
+  findPlayer();
+  chaseStep(object(), parado, _player.get(), target.get(), speed, stopDistance, time().fixedDeltaTime());
 }
 
-bool EnemigoTiradorController::puedeDisparar(const PlayerController& jugador) const {
-  return !parado && jugadorEnJuego(&jugador);
+bool EnemigoTiradorController::mayFire(const PlayerController& jugador) const {
+  return !parado && playerInPlay(&jugador);
 }
 
-eng::Vec2 EnemigoTiradorController::apuntar(const eng::Object& boca, const PlayerController& jugador) const {
+eng::Vec2 EnemigoTiradorController::aimFrom(const eng::Object& boca, const PlayerController& jugador) const {
   eng::Vec2 hacia = jugador.object().position().xy();
   if (disparoPredecirPosPlayer)
     if (const auto* body = jugador.object().getBehaviour<eng::Body>()) hacia += body->velocity();

@@ -3,14 +3,14 @@
 // the player's first child like the chasing enemy and shoots at the player object, optionally
 // leading the shot by one second of the player's velocity. It neither moves nor starts firing while
 // asleep or while the player is dead, done or held; its first firing check comes after
-// `cadenciaDisparo` game seconds. Shooting: see Tirador.
+// `cadenciaDisparo` game seconds. Shooting: see Shooter.
 //
-// Layout: as Tirador, plus, among its children, the face (CaraEnemigoTiradorController) and the
+// Layout: as Shooter, plus, among its children, the face (CaraEnemigoTiradorController) and the
 // wake-up area (AreaPeseguirTiradorController and a trigger collider); optionally a Body.
 
-#include "game/hazards/Tirador.hpp"
+#include "game/hazards/Shooter.hpp"
 
-class EnemigoTiradorController : public Tirador {
+class EnemigoTiradorController : public Shooter {
  public:
   static void describe(eng::TypeBuilder<EnemigoTiradorController>& t);
 
@@ -25,8 +25,8 @@ class EnemigoTiradorController : public Tirador {
  protected:
   void onStart() override;
   void onPhysicsStep() override;
-  bool puedeDisparar(const PlayerController& jugador) const override;
-  eng::Vec2 apuntar(const eng::Object& boca, const PlayerController& jugador) const override;
+  bool mayFire(const PlayerController& jugador) const override;
+  eng::Vec2 aimFrom(const eng::Object& boca, const PlayerController& jugador) const override;
 
  private:
   eng::ObjectRef target;

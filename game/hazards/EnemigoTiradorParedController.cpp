@@ -2,7 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "game/hazards/Toques.hpp"
+#include "game/hazards/TouchAreas.hpp"
 #include "game/player/PlayerController.hpp"
 
 void EnemigoTiradorParedController::describe(eng::TypeBuilder<EnemigoTiradorParedController>& t) {
@@ -10,7 +10,7 @@ void EnemigoTiradorParedController::describe(eng::TypeBuilder<EnemigoTiradorPare
   t.field("pausado", &EnemigoTiradorParedController::pausado)
       .method("AsignarPausado", &EnemigoTiradorParedController::AsignarPausado)
       .contract([](const EnemigoTiradorParedController& e, eng::ContractReport& r) {
-        contrato(e, r);
+        checkLayout(e, r);
         const auto* caja = e.object().getBehaviour<eng::BoxCollider>();
         if (!caja || !caja->isTrigger)
           r.fail(e.object(), "a wall shooter needs a BoxCollider trigger on its object");
@@ -18,21 +18,21 @@ void EnemigoTiradorParedController::describe(eng::TypeBuilder<EnemigoTiradorPare
 }
 ENGINE_REGISTER_TYPE(EnemigoTiradorParedController);
 
-void EnemigoTiradorParedController::onStart() { empezar(kPrimeraComprobacion); }
+void EnemigoTiradorParedController::onStart() { startFiring(kFirstCheckDelay); }
 
-void EnemigoTiradorParedController::onPhysicsStep() { buscarJugador(); }
+void EnemigoTiradorParedController::onPhysicsStep() { findPlayer(); }
 
 void EnemigoTiradorParedController::onTriggerEnter(eng::Collider& other) {
-  if (!esJugador(other)) return;
-  buscarJugador();
+  if (!isPlayer(other)) return;
+  findPlayer();
   if (PlayerController* jugador = _player.get()) jugador->AsignaMuerto(true);
   if (auto* caja = object().getBehaviour<eng::BoxCollider>()) caja->setEnabled(false);
 }
 
-bool EnemigoTiradorParedController::puedeDisparar(const PlayerController& jugador) const {
+bool EnemigoTiradorParedController::mayFire(const PlayerController& jugador) const {
   return !pausado && !jugador.DevuelveMuerto() && !jugador.DevuelveNivelCompletado();
 }
 
-eng::Vec2 EnemigoTiradorParedController::apuntar(const eng::Object& boca, const PlayerController&) const {
+eng::Vec2 EnemigoTiradorParedController::aimFrom(const eng::Object& boca, const PlayerController&) const {
   return boca.position().xy() - object().position().xy();
 }

@@ -3,16 +3,16 @@
 // through its muzzle, and kills the player who enters its box trigger (once: the trigger is then
 // disabled). It starts nothing while `pausado` or while the player is dead or done, but it does
 // fire while the player is held before the level starts; its first firing check comes after 0.5
-// game seconds. Shooting: see Tirador.
+// game seconds. Shooting: see Shooter.
 //
-// Layout: as Tirador, plus a BoxCollider trigger on its own object.
+// Layout: as Shooter, plus a BoxCollider trigger on its own object.
 
-#include "game/hazards/Tirador.hpp"
+#include "game/hazards/Shooter.hpp"
 
-class EnemigoTiradorParedController : public Tirador {
+class EnemigoTiradorParedController : public Shooter {
  public:
   static void describe(eng::TypeBuilder<EnemigoTiradorParedController>& t);
-  static constexpr float kPrimeraComprobacion = 0.5f;  // game seconds
+  static constexpr float kFirstCheckDelay = 0.5f;  // game seconds
 
   bool pausado = false;  // level content
 
@@ -22,6 +22,6 @@ class EnemigoTiradorParedController : public Tirador {
   void onStart() override;
   void onPhysicsStep() override;
   void onTriggerEnter(eng::Collider& other) override;
-  bool puedeDisparar(const PlayerController& jugador) const override;
-  eng::Vec2 apuntar(const eng::Object& boca, const PlayerController& jugador) const override;
+  bool mayFire(const PlayerController& jugador) const override;
+  eng::Vec2 aimFrom(const eng::Object& boca, const PlayerController& jugador) const override;
 };

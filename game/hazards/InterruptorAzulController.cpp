@@ -3,7 +3,7 @@
 #include "engine/core/world.hpp"
 
 void InterruptorAzulController::describe(eng::TypeBuilder<InterruptorAzulController>& t) {
-  describeCommon(t, kInterruptoresAzules);
+  describeCommon(t, kBlueSwitches);
   t.method("TocandoAzul", &InterruptorAzulController::TocandoAzul);
 }
 ENGINE_REGISTER_TYPE(InterruptorAzulController);
@@ -11,10 +11,10 @@ ENGINE_REGISTER_TYPE(InterruptorAzulController);
 void InterruptorAzulController::TocandoAzul() {
   if (activado || activando) return;
   if (eng::Object* pista = world().findByName("TutorialInterruptorColor")) pista->setActive(false);
-  empezarToque();
+  startTouch();
   startRoutine(ActivarAzules());
 }
 
 eng::Routine InterruptorAzulController::ActivarAzules() {
-  return cambiarColores(kInterruptoresAzules, kPortalesRojos, kInterruptoresRojos, kPortalesAzules);
+  return swapColours(kBlueSwitches, kRedPortals, kRedSwitches, kBluePortals);
 }

@@ -12,5 +12,5 @@ ENGINE_REGISTER_TYPE(InterruptorController);
 void InterruptorController::CompruebaGirar() {
   if (!disponible) return;
   if (eng::Object* pista = world().findByName("TutorialInterruptor")) pista->setActive(false);
-  girarPuertas();
+  turnDoors();
 }

@@ -3,17 +3,17 @@
 #include "engine/core/world.hpp"
 
 void InterruptorRojoController::describe(eng::TypeBuilder<InterruptorRojoController>& t) {
-  describeCommon(t, kInterruptoresRojos);
+  describeCommon(t, kRedSwitches);
   t.method("TocandoRojo", &InterruptorRojoController::TocandoRojo);
 }
 ENGINE_REGISTER_TYPE(InterruptorRojoController);
 
 void InterruptorRojoController::TocandoRojo() {
   if (activado || activando) return;
-  empezarToque();
+  startTouch();
   startRoutine(ActivarRojos());
 }
 
 eng::Routine InterruptorRojoController::ActivarRojos() {
-  return cambiarColores(kInterruptoresRojos, kPortalesAzules, kInterruptoresAzules, kPortalesRojos);
+  return swapColours(kRedSwitches, kBluePortals, kBlueSwitches, kRedPortals);
 }

@@ -12,7 +12,7 @@ ENGINE_REGISTER_TYPE(InterruptorUnaVezController);
 
 void InterruptorUnaVezController::CompruebaGirar() {
   if (!disponible) return;
-  girarPuertas();
+  turnDoors();
   for (eng::Object* hijo : object().children()) hijo->setActive(false);
   if (eng::Object* conjunto = object().parent())
     if (eng::Object* zona = conjunto->child(1)) zona->setActive(false);

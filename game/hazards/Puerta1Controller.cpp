@@ -18,12 +18,12 @@ void Puerta1Controller::describe(eng::TypeBuilder<Puerta1Controller>& t) {
     std::string error;
     const auto ctrl =
         eng::AnimFile::loadController(p.world().contentDir() + "/anims", anim->controller, error);
-    const int param = ctrl ? ctrl->findParam(kParametro) : -1;
+    const int param = ctrl ? ctrl->findParam(kPoseParameter) : -1;
     if (!ctrl)
       r.fail(o, "the door's Animator: " + error);
     else if (param < 0 || ctrl->params[static_cast<std::size_t>(param)].type != eng::AnimParamType::Int)
       r.fail(o, "the door's animator controller \"" + anim->controller + "\" needs the int parameter \"" +
-                    kParametro + "\"");
+                    kPoseParameter + "\"");
   });
 }
 ENGINE_REGISTER_TYPE(Puerta1Controller);
@@ -37,7 +37,7 @@ void Puerta1Controller::Girar() {
   if (!object().activeInHierarchy()) return;
   eng::Animator* anim = _anim.get();
   // Without an animator the door's own record of its pose stands in for the parameter.
-  const int p = anim ? anim->getInt(kParametro) : posicion;
+  const int p = anim ? anim->getInt(kPoseParameter) : posicion;
   int destino = 0;
   if (posicion == 0 && p != 1)
     destino = 1;
@@ -48,13 +48,13 @@ void Puerta1Controller::Girar() {
   if (destino != 0) {
     posicion = destino;
     girando = true;
-    if (anim) anim->setInt(kParametro, destino);
+    if (anim) anim->setInt(kPoseParameter, destino);
     startRoutine(PonerGirado());
   }
   if (eng::AudioSource* sonido = _sonido.get(); sonido && !sonido->isPlaying()) sonido->play();
 }
 
 eng::Routine Puerta1Controller::PonerGirado() {
-  co_await eng::WaitRealSeconds{kTiempoGiro};
+  co_await eng::WaitRealSeconds{kTurnSeconds};
   girando = false;
 }

@@ -19,8 +19,8 @@ class AudioSource;
 class Puerta1Controller : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<Puerta1Controller>& t);
-  static constexpr const char* kParametro = "Posicion";
-  static constexpr double kTiempoGiro = 0.5;  // real seconds
+  static constexpr const char* kPoseParameter = "Posicion";
+  static constexpr double kTurnSeconds = 0.5;  // real seconds
 
   // Moves the door to its next pose unless its animator already shows that pose (read before
   // anything changes); the door sound starts either way, unless it is already playing. A door whose

@@ -7,21 +7,21 @@
 #include "game/flow/LocalizationGame.hpp"
 #include "game/hud/BotonPausaController.hpp"
 #include "game/hud/TiempoLevelController.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonPausaRenaudarController::describe(eng::TypeBuilder<BotonPausaRenaudarController>& t) {
   t.method("TocandoBotonResume", &BotonPausaRenaudarController::TocandoBotonResume)
       .method("QuitarPausa", &BotonPausaRenaudarController::QuitarPausa)
       .contract([](const BotonPausaRenaudarController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonResume", "");
-        exigirTexto(report, b.object(), {0}, "BotonPausaRenaudarController", "its label");
+        requireText(report, b.object(), {0}, "BotonPausaRenaudarController", "its label");
       });
 }
 ENGINE_REGISTER_TYPE(BotonPausaRenaudarController);
 
 void BotonPausaRenaudarController::onStart() {
   BotonController::onStart();
-  ponerTexto(object(), {0}, LocalizationGame::textoRenaudar);
+  setText(object(), {0}, LocalizationGame::textoRenaudar);
 }
 
 void BotonPausaRenaudarController::QuitarPausa() {

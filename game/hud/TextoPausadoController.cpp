@@ -2,13 +2,13 @@
 
 #include "engine/core/object.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void TextoPausadoController::describe(eng::TypeBuilder<TextoPausadoController>& t) {
   t.contract([](const TextoPausadoController& c, eng::ContractReport& report) {
-    exigirTexto(report, c.object(), {}, "TextoPausadoController", "the title");
+    requireText(report, c.object(), {}, "TextoPausadoController", "the title");
   });
 }
 ENGINE_REGISTER_TYPE(TextoPausadoController);
 
-void TextoPausadoController::onStart() { ponerTexto(object(), {}, LocalizationGame::textoPausado); }
+void TextoPausadoController::onStart() { setText(object(), {}, LocalizationGame::textoPausado); }

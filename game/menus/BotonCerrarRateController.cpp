@@ -5,21 +5,21 @@
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonCerrarRateController::describe(eng::TypeBuilder<BotonCerrarRateController>& t) {
   t.method("TocandoBotonCerrarRate", &BotonCerrarRateController::TocandoBotonCerrarRate)
       .method("BotonCerrarRateTocado", &BotonCerrarRateController::BotonCerrarRateTocado)
       .contract([](const BotonCerrarRateController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonCerrarRate", "BotonCerrarRateTocado");
-        exigirTexto(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
+        requireText(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
       });
 }
 ENGINE_REGISTER_TYPE(BotonCerrarRateController);
 
 void BotonCerrarRateController::onStart() {
   BotonController::onStart();
-  ponerTexto(object(), {0, 0}, LocalizationGame::mensajeOk);
+  setText(object(), {0, 0}, LocalizationGame::mensajeOk);
 }
 
 eng::Routine BotonCerrarRateController::CerrarRate() {

@@ -7,14 +7,14 @@
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonComenzarController::describe(eng::TypeBuilder<BotonComenzarController>& t) {
   t.method("TocandoBotonComenzar", &BotonComenzarController::TocandoBotonComenzar)
       .method("BotonComenzarTocado", &BotonComenzarController::BotonComenzarTocado)
       .contract([](const BotonComenzarController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonComenzar", "BotonComenzarTocado");
-        exigirTexto(report, b.object(), {0}, "BotonComenzarController", "its label");
+        requireText(report, b.object(), {0}, "BotonComenzarController", "its label");
       });
 }
 ENGINE_REGISTER_TYPE(BotonComenzarController);
@@ -27,7 +27,7 @@ std::string BotonComenzarController::escenaDelMundo(int mundo) {
 
 void BotonComenzarController::onStart() {
   BotonController::onStart();
-  ponerTexto(object(), {0}, LocalizationGame::textoTocaParaEmpezar);
+  setText(object(), {0}, LocalizationGame::textoTocaParaEmpezar);
 }
 
 eng::Routine BotonComenzarController::CompruebaNivel() {

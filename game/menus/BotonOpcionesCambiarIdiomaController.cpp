@@ -3,7 +3,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesCambiarIdiomaController::describe(
     eng::TypeBuilder<BotonOpcionesCambiarIdiomaController>& t) {
@@ -14,7 +14,7 @@ void BotonOpcionesCambiarIdiomaController::describe(
       .method("Bloquear", &BotonOpcionesCambiarIdiomaController::Bloquear)
       .contract([](const BotonOpcionesCambiarIdiomaController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonCambiarIdioma", "BotonCambiarIdiomaTocado");
-        const eng::Object* holder = hijoEn(b.object(), {0, 0});
+        const eng::Object* holder = childAt(b.object(), {0, 0});
         for (const eng::ObjectRef* flag : {&b.imagenIdiomaENG, &b.imagenIdiomaESP})
           if (!*flag || !holder || (*flag)->parent() != holder)
             report.fail(b.object(),

@@ -4,7 +4,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesMusicaController::describe(eng::TypeBuilder<BotonOpcionesMusicaController>& t) {
   t.method("TocandoBotonMusica", &BotonOpcionesMusicaController::TocandoBotonMusica)
@@ -12,8 +12,8 @@ void BotonOpcionesMusicaController::describe(eng::TypeBuilder<BotonOpcionesMusic
       .method("Bloquear", &BotonOpcionesMusicaController::Bloquear)
       .contract([](const BotonOpcionesMusicaController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonMusica", "BotonMusicaTocado");
-        const eng::Object* fondo = hijoEn(b.object(), {0});
-        const eng::Object* nota = hijoEn(b.object(), {0, 0});
+        const eng::Object* fondo = childAt(b.object(), {0});
+        const eng::Object* nota = childAt(b.object(), {0, 0});
         if (!fondo || !fondo->getBehaviour<eng::Image>() || !nota || !nota->getBehaviour<eng::Image>())
           report.fail(b.object(),
                       "BotonMusica needs an Image on child 0 and the note's Image on child 0 / child 0");
@@ -23,8 +23,8 @@ ENGINE_REGISTER_TYPE(BotonOpcionesMusicaController);
 
 void BotonOpcionesMusicaController::onStart() {
   BotonController::onStart();
-  if (eng::Object* o = hijoEn(object(), {0})) imagenBoton = o->getBehaviour<eng::Image>();
-  if (eng::Object* o = hijoEn(object(), {0, 0})) imagenNota = o->getBehaviour<eng::Image>();
+  if (eng::Object* o = childAt(object(), {0})) imagenBoton = o->getBehaviour<eng::Image>();
+  if (eng::Object* o = childAt(object(), {0, 0})) imagenNota = o->getBehaviour<eng::Image>();
   if (const eng::Image* i = imagenBoton.get()) _colorBoton = i->color;
   if (const eng::Image* i = imagenNota.get()) _colorNota = i->color;
   const int stored = world().preferences().getInt("musicaActivada");

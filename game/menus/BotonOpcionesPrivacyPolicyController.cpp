@@ -2,7 +2,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesPrivacyPolicyController::describe(
     eng::TypeBuilder<BotonOpcionesPrivacyPolicyController>& t) {
@@ -16,6 +16,6 @@ void BotonOpcionesPrivacyPolicyController::describe(
 ENGINE_REGISTER_TYPE(BotonOpcionesPrivacyPolicyController);
 
 eng::Routine BotonOpcionesPrivacyPolicyController::IniciarPrivacy() {
-  if (eng::Object* consent = world().findByName("CanvasConsent")) activarHijos(*consent, true);
+  if (eng::Object* consent = world().findByName("CanvasConsent")) setChildrenActive(*consent, true);
   co_await eng::WaitFrame{};
 }

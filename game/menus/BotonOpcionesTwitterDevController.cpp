@@ -6,8 +6,8 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/Direcciones.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/Addresses.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesTwitterDevController::describe(eng::TypeBuilder<BotonOpcionesTwitterDevController>& t) {
   t.method("TocandoBotonTwitterDev", &BotonOpcionesTwitterDevController::TocandoBotonTwitterDev)
@@ -16,7 +16,7 @@ void BotonOpcionesTwitterDevController::describe(eng::TypeBuilder<BotonOpcionesT
       .contract([](const BotonOpcionesTwitterDevController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonTwitterDev", "BotonTwitterDevTocado");
         for (std::size_t i = 0; i < 2; ++i) {
-          const eng::Object* part = hijoEn(b.object(), {0, i});
+          const eng::Object* part = childAt(b.object(), {0, i});
           if (!part || !part->getBehaviour<eng::Rect>())
             report.fail(b.object(), "BotonTwitterDev needs a Rect at child 0 / child " + std::to_string(i));
         }
@@ -25,7 +25,7 @@ void BotonOpcionesTwitterDevController::describe(eng::TypeBuilder<BotonOpcionesT
 ENGINE_REGISTER_TYPE(BotonOpcionesTwitterDevController);
 
 namespace {
-void colocar(eng::Object* part, float x) {
+void place(eng::Object* part, float x) {
   if (auto* rect = part ? part->getBehaviour<eng::Rect>() : nullptr) rect->anchoredPosition = {x, 0};
 }
 }  // namespace
@@ -35,8 +35,8 @@ void BotonOpcionesTwitterDevController::onStart() {
   // The language the labels show this run (the stored one, or --lang).
   const int idioma = LocalizationGame::DevuelveLenguaje();
   if (idioma != 0 && idioma != 1) return;
-  colocar(hijoEn(object(), {0, 0}), idioma == 0 ? kIconoIngles : kIconoEspanol);
-  colocar(hijoEn(object(), {0, 1}), kTexto);
+  place(childAt(object(), {0, 0}), idioma == 0 ? kIconoIngles : kIconoEspanol);
+  place(childAt(object(), {0, 1}), kTexto);
 }
 
 eng::Routine BotonOpcionesTwitterDevController::IniciarTwitter() {

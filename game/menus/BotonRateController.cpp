@@ -5,27 +5,27 @@
 #include "engine/core/world.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/Direcciones.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/Addresses.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void BotonRateController::describe(eng::TypeBuilder<BotonRateController>& t) {
   t.method("TocandoBotonRate", &BotonRateController::TocandoBotonRate)
       .method("BotonRateTocado", &BotonRateController::BotonRateTocado)
       .contract([](const BotonRateController& b, eng::ContractReport& report) {
         b.comprobarForma(report, "TocandoBotonRate", "BotonRateTocado");
-        exigirTexto(report, b.object(), {0, 0}, "BotonRateController", "its label");
+        requireText(report, b.object(), {0, 0}, "BotonRateController", "its label");
       });
 }
 ENGINE_REGISTER_TYPE(BotonRateController);
 
 void BotonRateController::onStart() {
   BotonController::onStart();
-  ponerTexto(object(), {0, 0}, LocalizationGame::palabraRate);
+  setText(object(), {0, 0}, LocalizationGame::palabraRate);
 }
 
 void BotonRateController::actuar() {
   eng::World& w = world();
-  w.backend().openUrl(direcciones::urlTienda(w.applicationId()));
+  w.backend().openUrl(direcciones::storeUrl(w.applicationId()));
   if (DataManager* data = w.findByType<DataManager>()) data->AsignarRateMostrado(true);
   startRoutine(IniciarAgradecimiento());
 }

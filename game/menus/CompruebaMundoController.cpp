@@ -3,7 +3,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/DataManager.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void CompruebaMundoController::describe(eng::TypeBuilder<CompruebaMundoController>& t) {
   t.contract([](const CompruebaMundoController& c, eng::ContractReport& report) {
@@ -16,7 +16,7 @@ ENGINE_REGISTER_TYPE(CompruebaMundoController);
 
 void CompruebaMundoController::onStart() {
   if (const DataManager* data = world().findByType<DataManager>()) mundo = data->DevuelveMundo();
-  activarHijos(object(), false);
+  setChildrenActive(object(), false);
   if (mundo >= 1)
     if (eng::Object* picture = object().child(static_cast<std::size_t>(mundo) - 1)) picture->setActive(true);
 }

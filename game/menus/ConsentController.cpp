@@ -4,9 +4,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/Direcciones.hpp"
+#include "game/menus/Addresses.hpp"
 #include "game/menus/PrimeraVezController.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void ConsentController::describe(eng::TypeBuilder<ConsentController>& t) {
   t.method("BotonLink1Tocado", &ConsentController::BotonLink1Tocado)
@@ -60,5 +60,5 @@ eng::Routine ConsentController::QuitarConsent() {
   botonAceptarTocado = false;
   botonRechazarTocado = false;
   if (auto* primeraVez = world().findByType<PrimeraVezController>()) primeraVez->CargarMenuPrincipal();
-  activarHijos(object(), false);
+  setChildrenActive(object(), false);
 }

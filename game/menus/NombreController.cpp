@@ -2,13 +2,13 @@
 
 #include "engine/core/object.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void NombreController::describe(eng::TypeBuilder<NombreController>& t) {
   t.contract([](const NombreController& c, eng::ContractReport& report) {
-    exigirTexto(report, c.object(), {0}, "NombreController", "\"Developed by\"");
+    requireText(report, c.object(), {0}, "NombreController", "\"Developed by\"");
   });
 }
 ENGINE_REGISTER_TYPE(NombreController);
 
-void NombreController::onStart() { ponerTexto(object(), {0}, LocalizationGame::textoCreditos1_2); }
+void NombreController::onStart() { setText(object(), {0}, LocalizationGame::textoCreditos1_2); }

@@ -5,7 +5,7 @@
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void PrimeraVezController::describe(eng::TypeBuilder<PrimeraVezController>& t) {
   t.method("CargarNombre", &PrimeraVezController::CargarNombre)
@@ -41,7 +41,7 @@ eng::Routine PrimeraVezController::IniciarNombre() {
 
 eng::Routine PrimeraVezController::IniciarConsent() {
   co_await eng::WaitRealSeconds{kPausa};
-  if (eng::Object* consent = world().findByName("CanvasConsent")) activarHijos(*consent, true);
+  if (eng::Object* consent = world().findByName("CanvasConsent")) setChildrenActive(*consent, true);
   co_await eng::WaitFrame{};
 }
 

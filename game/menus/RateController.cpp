@@ -3,7 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void RateController::describe(eng::TypeBuilder<RateController>& t) {
   t.contract([](const RateController& c, eng::ContractReport& report) {
@@ -19,9 +19,9 @@ void RateController::describe(eng::TypeBuilder<RateController>& t) {
                   "child 1 of \"CanvasRate\" must be the panel, with the Animator that \"Iniciar\" drives");
       return;
     }
-    exigirTexto(report, o, {1, 2}, "RateController", "the request's title");
-    exigirTexto(report, o, {1, 3}, "RateController", "the request");
-    exigirTexto(report, o, {1, 4}, "RateController", "the thanks");
+    requireText(report, o, {1, 2}, "RateController", "the request's title");
+    requireText(report, o, {1, 3}, "RateController", "the request");
+    requireText(report, o, {1, 4}, "RateController", "the thanks");
     if (panel->childCount() < 7) {
       report.fail(*panel, "the rate panel needs 7 children (rate button, texts, thanks, two OK buttons)");
       return;
@@ -45,7 +45,7 @@ void RateController::describe(eng::TypeBuilder<RateController>& t) {
 ENGINE_REGISTER_TYPE(RateController);
 
 void RateController::onStart() {
-  ponerTexto(object(), {1, 2}, LocalizationGame::texto1Rate);
-  ponerTexto(object(), {1, 3}, LocalizationGame::texto2Rate);
-  ponerTexto(object(), {1, 4}, LocalizationGame::textoMuchasGracias);
+  setText(object(), {1, 2}, LocalizationGame::texto1Rate);
+  setText(object(), {1, 3}, LocalizationGame::texto2Rate);
+  setText(object(), {1, 4}, LocalizationGame::textoMuchasGracias);
 }

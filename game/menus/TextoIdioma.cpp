@@ -2,13 +2,13 @@
 
 #include "engine/core/object.hpp"
 #include "game/flow/LocalizationGame.hpp"
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 void TextoIdioma::describe(eng::TypeBuilder<TextoIdioma>& t) {
   t.field("ingles", &TextoIdioma::ingles)
       .field("espanol", &TextoIdioma::espanol)
       .contract([](const TextoIdioma& c, eng::ContractReport& report) {
-        exigirTexto(report, c.object(), {}, "TextoIdioma", "the label");
+        requireText(report, c.object(), {}, "TextoIdioma", "the label");
         if (c.ingles.empty() || c.espanol.empty())
           report.fail(c.object(), "TextoIdioma needs both \"ingles\" and \"espanol\"");
       });
@@ -16,5 +16,5 @@ void TextoIdioma::describe(eng::TypeBuilder<TextoIdioma>& t) {
 ENGINE_REGISTER_TYPE(TextoIdioma);
 
 void TextoIdioma::onStart() {
-  ponerTexto(object(), {}, LocalizationGame::DevuelveLenguaje() == 1 ? espanol : ingles);
+  setText(object(), {}, LocalizationGame::DevuelveLenguaje() == 1 ? espanol : ingles);
 }

@@ -2,12 +2,12 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 
 void BloquesRedondosIndividual::describe(eng::TypeBuilder<BloquesRedondosIndividual>& t) {
   using B = BloquesRedondosIndividual;
   t.field("tiempoEntreAparicion", &B::tiempoEntreAparicion)
-      .check(escenario::noNegativo(&B::tiempoEntreAparicion, "tiempoEntreAparicion"))
+      .check(escenario::nonNegative(&B::tiempoEntreAparicion, "tiempoEntreAparicion"))
       .method("PararAnimacion", &B::PararAnimacion)
       .contract([](const B& b, eng::ContractReport& r) {
         const eng::Object& o = b.object();

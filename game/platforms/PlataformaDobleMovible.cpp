@@ -3,23 +3,23 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 #include "game/player/PlayerController.hpp"
 
 void PlataformaDobleMovible::describe(eng::TypeBuilder<PlataformaDobleMovible>& t) {
   using P = PlataformaDobleMovible;
-  using escenario::noNegativo;
-  using escenario::positivo;
+  using escenario::nonNegative;
+  using escenario::positive;
   t.field("cantidadTiempoEsperado", &P::cantidadTiempoEsperado)
-      .check(noNegativo(&P::cantidadTiempoEsperado, "cantidadTiempoEsperado"))
+      .check(nonNegative(&P::cantidadTiempoEsperado, "cantidadTiempoEsperado"))
       .field("cantidadSumaY", &P::cantidadSumaY)
-      .check(positivo(&P::cantidadSumaY, "cantidadSumaY"))
+      .check(positive(&P::cantidadSumaY, "cantidadSumaY"))
       .field("cantidadRestaY", &P::cantidadRestaY)
-      .check(positivo(&P::cantidadRestaY, "cantidadRestaY"))
+      .check(positive(&P::cantidadRestaY, "cantidadRestaY"))
       .field("descansoCerrado", &P::descansoCerrado)
-      .check(noNegativo(&P::descansoCerrado, "descansoCerrado"))
+      .check(nonNegative(&P::descansoCerrado, "descansoCerrado"))
       .field("descansoAbierto", &P::descansoAbierto)
-      .check(noNegativo(&P::descansoAbierto, "descansoAbierto"))
+      .check(nonNegative(&P::descansoAbierto, "descansoAbierto"))
       .method("AsignarContactoPlayer", &P::AsignarContactoPlayer)
       .contract([](const P& p, eng::ContractReport& r) {
         const eng::Object& o = p.object();

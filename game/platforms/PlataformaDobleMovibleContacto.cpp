@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "game/platforms/PlataformaDobleMovible.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 
 namespace {
 constexpr int kNiveles = 2;  // the zone is a child of a plate, the plate a child of the platform
@@ -10,12 +10,12 @@ constexpr int kNiveles = 2;  // the zone is a child of a plate, the plate a chil
 
 void PlataformaDobleMovibleContacto::describe(eng::TypeBuilder<PlataformaDobleMovibleContacto>& t) {
   t.contract([](const PlataformaDobleMovibleContacto& c, eng::ContractReport& r) {
-    escenario::contratoZona<PlataformaDobleMovible>(
+    escenario::contactZoneContract<PlataformaDobleMovible>(
         c.object(), r, kNiveles, "two levels below a PlataformaDobleMovible (a child of one of its plates)");
   });
 }
 ENGINE_REGISTER_TYPE(PlataformaDobleMovibleContacto);
 
 void PlataformaDobleMovibleContacto::onTriggerEnter(eng::Collider& other) {
-  escenario::avisarContacto<PlataformaDobleMovible>(object(), other, kNiveles);
+  escenario::forwardContact<PlataformaDobleMovible>(object(), other, kNiveles);
 }

@@ -3,8 +3,8 @@
 #include "engine/core/world.hpp"
 #include "game/player/PlayerController.hpp"
 
-void PlataformaDobleMovibleFila::contrato(const eng::Object& o, std::size_t pares, const char* clase,
-                                          eng::ContractReport& r) {
+void PlataformaDobleMovibleFila::checkLayout(const eng::Object& o, std::size_t pares, const char* clase,
+                                             eng::ContractReport& r) {
   if (o.childCount() < pares) {
     r.fail(o, std::string(clase) + " needs the holders of its " + std::to_string(pares) +
                   " plate pairs as children 0 to " + std::to_string(pares - 1) + ", found " +

@@ -15,7 +15,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 
 #include <array>
 #include <cstddef>
@@ -74,7 +74,7 @@ class PlataformaDobleMovibleFila : public eng::Behaviour {
 
   void paso(std::size_t par, float dt);
   void escalaY(Par& p, float y);
-  static void contrato(const eng::Object& o, std::size_t pares, const char* clase, eng::ContractReport& r);
+  static void checkLayout(const eng::Object& o, std::size_t pares, const char* clase, eng::ContractReport& r);
 
   std::size_t pares_;
   std::array<Par, kMaxPares> par_{};
@@ -85,20 +85,21 @@ class PlataformaDobleMovibleFila : public eng::Behaviour {
 template <class T>
 void PlataformaDobleMovibleFila::describeFila(eng::TypeBuilder<T>& t, const char* clase) {
   using F = PlataformaDobleMovibleFila;
-  using escenario::noNegativo;
-  using escenario::positivo;
+  using escenario::nonNegative;
+  using escenario::positive;
   t.field("cantidadSumaY", &F::cantidadSumaY)
-      .check(positivo(&F::cantidadSumaY, "cantidadSumaY"))
+      .check(positive(&F::cantidadSumaY, "cantidadSumaY"))
       .field("cantidadRestaY", &F::cantidadRestaY)
-      .check(positivo(&F::cantidadRestaY, "cantidadRestaY"))
+      .check(positive(&F::cantidadRestaY, "cantidadRestaY"))
       .field("descansoCerrado", &F::descansoCerrado)
-      .check(noNegativo(&F::descansoCerrado, "descansoCerrado"))
+      .check(nonNegative(&F::descansoCerrado, "descansoCerrado"))
       .field("descansoAbierto", &F::descansoAbierto)
-      .check(noNegativo(&F::descansoAbierto, "descansoAbierto"))
+      .check(nonNegative(&F::descansoAbierto, "descansoAbierto"))
       .field("tiempoEntrePlats", &F::tiempoEntrePlats)
-      .check(noNegativo(&F::tiempoEntrePlats, "tiempoEntrePlats"))
+      .check(nonNegative(&F::tiempoEntrePlats, "tiempoEntrePlats"))
       .field("tiempoEsperado", &F::tiempoEsperado)
       .method("ComprobarMover", &F::ComprobarMover)
       .method("AsignarContactoPlayer", &F::AsignarContactoPlayer)
-      .contract([clase](const T& p, eng::ContractReport& r) { contrato(p.object(), p.pares(), clase, r); });
+      .contract(
+          [clase](const T& p, eng::ContractReport& r) { checkLayout(p.object(), p.pares(), clase, r); });
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "game/platforms/PlataformaDobleMovibleX2.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 
 namespace {
 constexpr int kNiveles = 3;  // zone, plate, pair holder, row
@@ -10,7 +10,7 @@ constexpr int kNiveles = 3;  // zone, plate, pair holder, row
 
 void PlataformaDobleMovibleX2Contacto::describe(eng::TypeBuilder<PlataformaDobleMovibleX2Contacto>& t) {
   t.contract([](const PlataformaDobleMovibleX2Contacto& c, eng::ContractReport& r) {
-    escenario::contratoZona<PlataformaDobleMovibleX2>(
+    escenario::contactZoneContract<PlataformaDobleMovibleX2>(
         c.object(), r, kNiveles,
         "three levels below a PlataformaDobleMovibleX2 (a child of one of its plates)");
   });
@@ -18,5 +18,5 @@ void PlataformaDobleMovibleX2Contacto::describe(eng::TypeBuilder<PlataformaDoble
 ENGINE_REGISTER_TYPE(PlataformaDobleMovibleX2Contacto);
 
 void PlataformaDobleMovibleX2Contacto::onTriggerEnter(eng::Collider& other) {
-  escenario::avisarContacto<PlataformaDobleMovibleX2>(object(), other, kNiveles);
+  escenario::forwardContact<PlataformaDobleMovibleX2>(object(), other, kNiveles);
 }

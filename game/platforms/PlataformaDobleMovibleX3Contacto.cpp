@@ -2,7 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "game/platforms/PlataformaDobleMovibleX3.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 
 namespace {
 constexpr int kNiveles = 3;  // zone, plate, pair holder, row
@@ -10,7 +10,7 @@ constexpr int kNiveles = 3;  // zone, plate, pair holder, row
 
 void PlataformaDobleMovibleX3Contacto::describe(eng::TypeBuilder<PlataformaDobleMovibleX3Contacto>& t) {
   t.contract([](const PlataformaDobleMovibleX3Contacto& c, eng::ContractReport& r) {
-    escenario::contratoZona<PlataformaDobleMovibleX3>(
+    escenario::contactZoneContract<PlataformaDobleMovibleX3>(
         c.object(), r, kNiveles,
         "three levels below a PlataformaDobleMovibleX3 (a child of one of its plates)");
   });
@@ -18,5 +18,5 @@ void PlataformaDobleMovibleX3Contacto::describe(eng::TypeBuilder<PlataformaDoble
 ENGINE_REGISTER_TYPE(PlataformaDobleMovibleX3Contacto);
 
 void PlataformaDobleMovibleX3Contacto::onTriggerEnter(eng::Collider& other) {
-  escenario::avisarContacto<PlataformaDobleMovibleX3>(object(), other, kNiveles);
+  escenario::forwardContact<PlataformaDobleMovibleX3>(object(), other, kNiveles);
 }

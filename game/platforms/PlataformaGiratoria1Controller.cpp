@@ -3,14 +3,14 @@
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 #include "game/player/PlayerController.hpp"
 
 void PlataformaGiratoria1Controller::describe(eng::TypeBuilder<PlataformaGiratoria1Controller>& t) {
   using P = PlataformaGiratoria1Controller;
   t.field("direccion", &P::direccion)
       .field("tiempoParado", &P::tiempoParado)
-      .check(escenario::noNegativo(&P::tiempoParado, "tiempoParado"))
+      .check(escenario::nonNegative(&P::tiempoParado, "tiempoParado"))
       .field("parado", &P::parado)
       .contract([](const P& p, eng::ContractReport& r) {
         if (p.direccion != 0 && p.direccion != 1)

@@ -10,21 +10,21 @@ void PlataformaRecorrido::tomarRecorrido() {
   if (!target) return;
   target->setParent(nullptr, true);
   contadorPos = 0;
-  apuntar(0);
+  aimAt(0);
 }
 
-int PlataformaRecorrido::puntos() const { return target ? static_cast<int>(target->childCount()) : 0; }
+int PlataformaRecorrido::waypointCount() const { return target ? static_cast<int>(target->childCount()) : 0; }
 
-void PlataformaRecorrido::apuntar(int i) {
+void PlataformaRecorrido::aimAt(int i) {
   if (const eng::Object* punto = target ? target->child(static_cast<std::size_t>(i)) : nullptr)
     end = punto->position();
 }
 
-bool PlataformaRecorrido::retenido() const {
+bool PlataformaRecorrido::held() const {
   const PlayerController* player = _player.get();
   if (!player || player->DevuelveMuerto() || player->DevuelveNivelCompletado() || player->DevuelvePausado())
     return true;
-  return puntos() == 0;
+  return waypointCount() == 0;
 }
 
 bool PlataformaRecorrido::avanzar() {

@@ -30,11 +30,11 @@ class PlataformaRecorrido : public eng::Behaviour {
   // Takes child 1 as the waypoint holder, detaches it and aims at waypoint 0.
   void tomarRecorrido();
   // How many waypoints the holder has (0 without a holder).
-  int puntos() const;
+  int waypointCount() const;
   // Aims at waypoint `i` (its world position now).
-  void apuntar(int i);
+  void aimAt(int i);
   // Whether the player's state (or its absence) or the lack of waypoints holds the platform.
-  bool retenido() const;
+  bool held() const;
   // One step towards `end`; true when the platform stands on it.
   bool avanzar();
 

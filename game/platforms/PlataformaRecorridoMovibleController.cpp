@@ -2,22 +2,22 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 #include "game/player/PlayerController.hpp"
 
 void PlataformaRecorridoMovibleController::describe(
     eng::TypeBuilder<PlataformaRecorridoMovibleController>& t) {
   using P = PlataformaRecorridoMovibleController;
   t.field("speed", &P::speed)
-      .check(escenario::positivo(&P::speed, "speed"))
+      .check(escenario::positive(&P::speed, "speed"))
       .field("mover", &P::mover)
       .field("tiempoEsperadoInicial", &P::tiempoEsperadoInicial)
-      .check(escenario::noNegativo(&P::tiempoEsperadoInicial, "tiempoEsperadoInicial"))
+      .check(escenario::nonNegative(&P::tiempoEsperadoInicial, "tiempoEsperadoInicial"))
       .contract([](const P& p, eng::ContractReport& r) {
         const eng::Object& o = p.object();
         if (!p.mover)
           r.fail(o, "PlataformaRecorridoMovibleController with mover false never moves; set mover to true");
-        escenario::contratoRecorrido(o, "PlataformaRecorridoMovibleController", r);
+        escenario::pathContract(o, "PlataformaRecorridoMovibleController", r);
       });
 }
 ENGINE_REGISTER_TYPE(PlataformaRecorridoMovibleController);
@@ -34,8 +34,8 @@ eng::Routine PlataformaRecorridoMovibleController::EsperarTiempo() {
 }
 
 void PlataformaRecorridoMovibleController::onPhysicsStep() {
-  if (!mover || !tiempoEsperado || retenido()) return;
+  if (!mover || !tiempoEsperado || held()) return;
   if (!avanzar()) return;
-  contadorPos = contadorPos < puntos() - 1 ? contadorPos + 1 : 0;
-  apuntar(contadorPos);
+  contadorPos = contadorPos < waypointCount() - 1 ? contadorPos + 1 : 0;
+  aimAt(contadorPos);
 }

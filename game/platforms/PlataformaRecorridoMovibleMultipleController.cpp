@@ -2,17 +2,17 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/platforms/ReglasEscenario.hpp"
+#include "game/platforms/SceneryRules.hpp"
 #include "game/player/PlayerController.hpp"
 
 void PlataformaRecorridoMovibleMultipleController::describe(
     eng::TypeBuilder<PlataformaRecorridoMovibleMultipleController>& t) {
   using P = PlataformaRecorridoMovibleMultipleController;
   t.field("speed", &P::speed)
-      .check(escenario::positivo(&P::speed, "speed"))
+      .check(escenario::positive(&P::speed, "speed"))
       .method("AsignarMover", &P::AsignarMover)
       .contract([](const P& p, eng::ContractReport& r) {
-        escenario::contratoRecorrido(p.object(), "PlataformaRecorridoMovibleMultipleController", r);
+        escenario::pathContract(p.object(), "PlataformaRecorridoMovibleMultipleController", r);
       });
 }
 ENGINE_REGISTER_TYPE(PlataformaRecorridoMovibleMultipleController);
@@ -23,18 +23,18 @@ void PlataformaRecorridoMovibleMultipleController::onStart() {
 }
 
 void PlataformaRecorridoMovibleMultipleController::AsignarMover() {
-  if (puntos() == 0) return;  // nothing to travel: the run stays complete
+  if (waypointCount() == 0) return;  // nothing to travel: the run stays complete
   contadorPos = 0;
-  apuntar(0);
+  aimAt(0);
   recorridoCompleto = false;
   mover = true;
 }
 
 void PlataformaRecorridoMovibleMultipleController::onPhysicsStep() {
-  if (!mover || retenido()) return;
+  if (!mover || held()) return;
   if (!avanzar()) return;
-  if (contadorPos < puntos() - 1) {
-    apuntar(++contadorPos);
+  if (contadorPos < waypointCount() - 1) {
+    aimAt(++contadorPos);
     return;
   }
   mover = false;

@@ -24,16 +24,16 @@ class ColourSwitches : public hazardtest::HazardTest {
       eng::Object& grupo = world().createObject(grupos[g], colores);
       for (int i = 0; i < cuantos[g]; ++i) {
         eng::Object& e = place(prefabs[g], {-3.0f + 2.0f * i, 3.0f + 2.0f * g}, &grupo);
-        if (g >= 2) e.child(0)->getBehaviour<InterruptorColor>()->_colores = colores;
+        if (g >= 2) e.child(0)->getBehaviour<ColourSwitch>()->_colores = colores;
       }
     }
     frame();
   }
   eng::Object& entrada(std::size_t g, std::size_t i) { return *colores->child(g)->child(i); }
-  InterruptorColor& interruptor(std::size_t g, std::size_t i) {
-    return *entrada(g, i).child(0)->getBehaviour<InterruptorColor>();
+  ColourSwitch& interruptor(std::size_t g, std::size_t i) {
+    return *entrada(g, i).child(0)->getBehaviour<ColourSwitch>();
   }
-  float indicador(std::size_t g, std::size_t i) {
+  float indicatorOf(std::size_t g, std::size_t i) {
     return entrada(g, i).child(0)->child(1)->getBehaviour<eng::Sprite>()->color.a;
   }
   eng::AudioSource& sonido(std::size_t g, std::size_t i) {
@@ -67,10 +67,10 @@ TEST_F(ColourSwitches, RedThenBlueSwapsThePortalsAndReArmsTheOtherColour) {
   for (std::size_t i : {0, 1}) {
     expectPortal(0, i, false);
     expectPortal(1, i, true);
-    EXPECT_FLOAT_EQ(indicador(3, i), 0.3f);
+    EXPECT_FLOAT_EQ(indicatorOf(3, i), 0.3f);
     EXPECT_FALSE(interruptor(3, i).DevuelveActivado());
   }
-  EXPECT_FLOAT_EQ(indicador(2, 0), 1.0f);
+  EXPECT_FLOAT_EQ(indicatorOf(2, 0), 1.0f);
   EXPECT_TRUE(interruptor(2, 0).DevuelveActivado());
   EXPECT_TRUE(sonido(2, 0).isPlaying());
 
@@ -78,9 +78,9 @@ TEST_F(ColourSwitches, RedThenBlueSwapsThePortalsAndReArmsTheOtherColour) {
   for (std::size_t i : {0, 1}) {
     expectPortal(0, i, true);
     expectPortal(1, i, false);
-    EXPECT_FLOAT_EQ(indicador(3, i), 1.0f) << "every blue switch lights up";
+    EXPECT_FLOAT_EQ(indicatorOf(3, i), 1.0f) << "every blue switch lights up";
   }
-  EXPECT_FLOAT_EQ(indicador(2, 0), 0.3f);
+  EXPECT_FLOAT_EQ(indicatorOf(2, 0), 0.3f);
   EXPECT_FALSE(interruptor(2, 0).DevuelveActivado()) << "the red switch is re-armed";
   EXPECT_TRUE(interruptor(3, 1).DevuelveActivado());
   EXPECT_FALSE(interruptor(3, 0).DevuelveActivado()) << "only the touched switch is chosen";

@@ -6,8 +6,8 @@
 #include "engine/physics/body.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "game/hazards/BolaDisparoController.hpp"
+#include "game/hazards/DoorSwitch.hpp"
 #include "game/hazards/EnemigoTiradorParedController.hpp"
-#include "game/hazards/Interruptor.hpp"
 #include "game/hazards/InterruptorAzulController.hpp"
 #include "game/hazards/Puerta1Controller.hpp"
 #include "game/player/gameplay_fixture.hpp"
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                "a colour set needs four groups"},
         Broken{"level_switch_unwired", "scene:HazardLab",
                [](Roots r, eng::World&) {
-                 named(r, "Interruptor1/Boton")->getBehaviour<Interruptor>()->_puertas = nullptr;
+                 named(r, "Interruptor1/Boton")->getBehaviour<DoorSwitch>()->_puertas = nullptr;
                  return Made();
                },
                "_puertas must name the door group"},

@@ -272,12 +272,12 @@ TEST_F(Shooters, ShotsEndWhenThePlayerDiesUnlessToldOtherwise) {
 TEST_F(Shooters, AStrayShotEndsFarOutsideTheBounds) {
   spawnPlayer({0, 0});
   world().instantiate(eng::Template{.prefab = "Bounds", .object = {}}, {0, 0});
-  const float top = BolaDisparoController::limitesDelNivel(world()).max.y;
+  const float top = BolaDisparoController::levelBounds(world()).max.y;
   eng::Object& out = place("BolaDisparo", {-2, 3});
   eng::Object& in = place("BolaDisparo", {2, 5});
   frame();
-  out.setPosition({0, top + BolaDisparoController::kMargen + 0.5f, 0});
-  in.setPosition({0, top + BolaDisparoController::kMargen - 0.5f, 0});
+  out.setPosition({0, top + BolaDisparoController::kMargin + 0.5f, 0});
+  in.setPosition({0, top + BolaDisparoController::kMargin - 0.5f, 0});
   const eng::ObjectRef gone = &out;
   steps(1);
   EXPECT_FALSE(gone);

@@ -21,10 +21,10 @@ class Switches : public hazardtest::HazardTest {
     grupo = &world().createObject("Puertas");
     for (int i = 0; i < doors; ++i) place("Puerta", {-3.0f, 2.0f * i}, grupo);
     conjunto = &place(prefab, {3, 0});
-    conjunto->child(0)->getBehaviour<Interruptor>()->_puertas = grupo;
+    conjunto->child(0)->getBehaviour<DoorSwitch>()->_puertas = grupo;
     frame();
   }
-  Interruptor& interruptor() { return *conjunto->child(0)->getBehaviour<Interruptor>(); }
+  DoorSwitch& interruptor() { return *conjunto->child(0)->getBehaviour<DoorSwitch>(); }
   eng::Object& zona() { return *conjunto->child(1); }
   Puerta1Controller& puerta(int i) {
     return *grupo->child(static_cast<std::size_t>(i))->getBehaviour<Puerta1Controller>();
@@ -155,7 +155,7 @@ TEST_F(Switches, TheFirstRepeatableFiringHidesTheDoorHintAndAOneShotSwitchDoesNo
   EXPECT_EQ(pose(0), 1);
   EXPECT_TRUE(pista.activeSelf());
   eng::Object& repetible = place("Interruptor", {-3, -3});
-  repetible.child(0)->getBehaviour<Interruptor>()->_puertas = grupo;
+  repetible.child(0)->getBehaviour<DoorSwitch>()->_puertas = grupo;
   realSeconds(0.6);
   touch(*repetible.child(1));
   EXPECT_EQ(pose(0), 2);

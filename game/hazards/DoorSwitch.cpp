@@ -1,4 +1,4 @@
-#include "game/hazards/Interruptor.hpp"
+#include "game/hazards/DoorSwitch.hpp"
 
 #include "engine/anim/anim_controller.hpp"
 #include "engine/anim/anim_file.hpp"
@@ -8,7 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/hazards/Puerta1Controller.hpp"
 
-void Interruptor::contrato(const Interruptor& s, eng::ContractReport& r, bool (*area)(const eng::Object&)) {
+void DoorSwitch::checkLayout(const DoorSwitch& s, eng::ContractReport& r, bool (*area)(const eng::Object&)) {
   const eng::Object& o = s.object();
   const std::string clase = s.type().name;
   if (!o.getBehaviour<eng::AudioSource>()) r.fail(o, clase + " needs an AudioSource with the switch sound");
@@ -22,9 +22,9 @@ void Interruptor::contrato(const Interruptor& s, eng::ContractReport& r, bool (*
         eng::AnimFile::loadController(s.world().contentDir() + "/anims", anim->controller, error);
     if (!ctrl)
       r.fail(*gema, "the gem's Animator: " + error);
-    else if (ctrl->findState(kEstadoGema) < 0)
+    else if (ctrl->findState(kGemState) < 0)
       r.fail(*gema, "the gem's animator controller \"" + anim->controller + "\" needs the state \"" +
-                        kEstadoGema + "\"");
+                        kGemState + "\"");
   }
   const eng::Object* conjunto = o.parent();
   const eng::Object* zona = conjunto ? conjunto->child(1) : nullptr;
@@ -40,19 +40,19 @@ void Interruptor::contrato(const Interruptor& s, eng::ContractReport& r, bool (*
   }
 }
 
-void Interruptor::onStart() { _sonido = object().getBehaviour<eng::AudioSource>(); }
+void DoorSwitch::onStart() { _sonido = object().getBehaviour<eng::AudioSource>(); }
 
-void Interruptor::onPhysicsStep() {
+void DoorSwitch::onPhysicsStep() {
   const eng::Object* puertas = _puertas.get();
   const eng::Object* primera = puertas ? puertas->child(0) : nullptr;
   if (const auto* puerta = primera ? primera->getBehaviour<Puerta1Controller>() : nullptr)
     disponible = !puerta->DevuelveGirando();
 }
 
-void Interruptor::girarPuertas() {
+void DoorSwitch::turnDoors() {
   if (eng::AudioSource* sonido = _sonido.get(); sonido && !sonido->isPlaying()) sonido->play();
   if (eng::Object* gema = object().child(0))
-    if (auto* anim = gema->getBehaviour<eng::Animator>()) anim->play(kEstadoGema);
+    if (auto* anim = gema->getBehaviour<eng::Animator>()) anim->play(kGemState);
   const eng::Object* puertas = _puertas.get();
   if (!puertas) return;
   for (eng::Object* p : puertas->children())

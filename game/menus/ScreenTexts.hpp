@@ -14,11 +14,11 @@ class Object;
 }
 
 // The object at that path below `desde`, or null when a child is missing.
-eng::Object* hijoEn(const eng::Object& desde, std::initializer_list<std::size_t> ruta);
+eng::Object* childAt(const eng::Object& desde, std::initializer_list<std::size_t> ruta);
 // Sets the Text at that path; false when the path or its Text is missing.
-bool ponerTexto(const eng::Object& desde, std::initializer_list<std::size_t> ruta, const std::string& texto);
+bool setText(const eng::Object& desde, std::initializer_list<std::size_t> ruta, const std::string& texto);
 // Reports "CLASS needs a Text at child 2 / child 0 (WHAT)" when the path or its Text is missing.
-void exigirTexto(eng::ContractReport& report, const eng::Object& desde,
+void requireText(eng::ContractReport& report, const eng::Object& desde,
                  std::initializer_list<std::size_t> ruta, std::string_view clase, std::string_view que);
 // Sets every child of `o` active or inactive, in child order.
-void activarHijos(eng::Object& o, bool activo);
+void setChildrenActive(eng::Object& o, bool activo);

@@ -9,11 +9,11 @@
 
 #include <string>
 
-inline bool esJugador(const eng::Collider& other) { return other.object().compareTag("Player"); }
+inline bool isPlayer(const eng::Collider& other) { return other.object().compareTag("Player"); }
 
 // The behaviour T on child 0 of `o`'s parent, or null.
 template <class T>
-T* enPrimerHermano(const eng::Object& o) {
+T* onFirstSibling(const eng::Object& o) {
   eng::Object* padre = o.parent();
   eng::Object* primero = padre ? padre->child(0) : nullptr;
   return primero ? primero->getBehaviour<T>() : nullptr;
@@ -21,15 +21,15 @@ T* enPrimerHermano(const eng::Object& o) {
 
 // The behaviour T on `o`'s parent, or null.
 template <class T>
-T* enPadre(const eng::Object& o) {
+T* onParent(const eng::Object& o) {
   return o.parent() ? o.parent()->getBehaviour<T>() : nullptr;
 }
 
 // The layout contract of a touch area that forwards to the behaviour T on child 0 of its parent:
 // a trigger collider on its own object, and T where it forwards to.
 template <class T>
-void contratoZona(const eng::Object& zona, eng::ContractReport& r, const std::string& destino) {
+void touchAreaContract(const eng::Object& zona, eng::ContractReport& r, const std::string& destino) {
   const auto* area = zona.getBehaviour<eng::Collider>();
   if (!area || !area->isTrigger) r.fail(zona, "a touch area needs a trigger collider on its object");
-  if (!enPrimerHermano<T>(zona)) r.fail(zona, "a touch area needs " + destino + " on child 0 of its parent");
+  if (!onFirstSibling<T>(zona)) r.fail(zona, "a touch area needs " + destino + " on child 0 of its parent");
 }

@@ -8,17 +8,17 @@ namespace eng {
 class Collider;
 }
 
-struct Caja {
+struct Aabb {
   eng::Vec2 min, max;
-  bool valida = false;
+  bool valid = false;
 
-  bool contiene(eng::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  Caja ampliada(float margen) const {
-    return {min - eng::Vec2{margen, margen}, max + eng::Vec2{margen, margen}, valida};
+  bool contains(eng::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  Aabb grown(float margen) const {
+    return {min - eng::Vec2{margen, margen}, max + eng::Vec2{margen, margen}, valid};
   }
 };
 
 // The smallest box holding both (an invalid box holds nothing).
-Caja unir(const Caja& a, const Caja& b);
+Aabb merge(const Aabb& a, const Aabb& b);
 // The world box around a collider's shape (through its object's world transform).
-Caja cajaDe(const eng::Collider& c);
+Aabb boxOf(const eng::Collider& c);

@@ -21,17 +21,12 @@ namespace eng {
 class AudioSource;
 }
 
-class InterruptorColor : public eng::Behaviour {
+class ColourSwitch : public eng::Behaviour {
  public:
-  enum Grupo : std::size_t {
-    kPortalesAzules = 0,
-    kPortalesRojos = 1,
-    kInterruptoresRojos = 2,
-    kInterruptoresAzules = 3
-  };
-  static constexpr float kAlphaSolido = 1.0f;
-  static constexpr float kAlphaFantasma = 0.1f;
-  static constexpr float kAlphaApagado = 0.3f;
+  enum Group : std::size_t { kBluePortals = 0, kRedPortals = 1, kRedSwitches = 2, kBlueSwitches = 3 };
+  static constexpr float kSolidAlpha = 1.0f;
+  static constexpr float kGhostAlpha = 0.1f;
+  static constexpr float kDimAlpha = 0.3f;
 
   eng::ObjectRef _colores;  // level content
 
@@ -40,20 +35,20 @@ class InterruptorColor : public eng::Behaviour {
 
  protected:
   template <class T>
-  static void describeCommon(eng::TypeBuilder<T>& t, std::size_t grupoPropio) {
-    t.field("_colores", &InterruptorColor::_colores)
-        .method("Desactivar", &InterruptorColor::Desactivar)
-        .contract([grupoPropio](const T& s, eng::ContractReport& r) { contrato(s, r, grupoPropio); });
+  static void describeCommon(eng::TypeBuilder<T>& t, std::size_t ownGroup) {
+    t.field("_colores", &ColourSwitch::_colores)
+        .method("Desactivar", &ColourSwitch::Desactivar)
+        .contract([ownGroup](const T& s, eng::ContractReport& r) { checkLayout(s, r, ownGroup); });
   }
-  static void contrato(const InterruptorColor& s, eng::ContractReport& r, std::size_t grupoPropio);
+  static void checkLayout(const ColourSwitch& s, eng::ContractReport& r, std::size_t ownGroup);
 
   void onStart() override;
   // The shared start of an accepted touch (neither `activado` nor `activando`): the switch sound,
   // unless already playing, and `activando`.
-  void empezarToque();
+  void startTouch();
   // The change, with this switch's own groups and the other colour's.
-  eng::Routine cambiarColores(std::size_t interruptoresPropios, std::size_t portalesOtros,
-                              std::size_t interruptoresOtros, std::size_t portalesPropios);
+  eng::Routine swapColours(std::size_t interruptoresPropios, std::size_t portalesOtros,
+                           std::size_t interruptoresOtros, std::size_t portalesPropios);
 
   bool activado = false;
   bool activando = false;

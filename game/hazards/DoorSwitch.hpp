@@ -21,9 +21,9 @@ class AudioSource;
 }
 class Puerta1Controller;
 
-class Interruptor : public eng::Behaviour {
+class DoorSwitch : public eng::Behaviour {
  public:
-  static constexpr const char* kEstadoGema = "gemaInterruptor_anim1";
+  static constexpr const char* kGemState = "gemaInterruptor_anim1";
 
   eng::ObjectRef _puertas;  // level content
 
@@ -35,17 +35,17 @@ class Interruptor : public eng::Behaviour {
   // touch-area class of this switch kind.
   template <class T>
   static void describeCommon(eng::TypeBuilder<T>& t, bool (*area)(const eng::Object&)) {
-    t.field("_puertas", &Interruptor::_puertas).contract([area](const T& s, eng::ContractReport& r) {
-      contrato(s, r, area);
+    t.field("_puertas", &DoorSwitch::_puertas).contract([area](const T& s, eng::ContractReport& r) {
+      checkLayout(s, r, area);
     });
   }
-  static void contrato(const Interruptor& s, eng::ContractReport& r, bool (*area)(const eng::Object&));
+  static void checkLayout(const DoorSwitch& s, eng::ContractReport& r, bool (*area)(const eng::Object&));
 
   void onStart() override;
   void onPhysicsStep() override;
   // Steps of a firing shared by both kinds: the switch sound (unless already playing), the gem's
   // state, then Girar on every door of the group, in child order.
-  void girarPuertas();
+  void turnDoors();
 
   bool disponible = true;
   eng::Handle<eng::AudioSource> _sonido;

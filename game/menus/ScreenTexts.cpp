@@ -1,11 +1,11 @@
-#include "game/menus/TextoEn.hpp"
+#include "game/menus/ScreenTexts.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/ui/text.hpp"
 
 #include <vector>
 
-eng::Object* hijoEn(const eng::Object& desde, std::initializer_list<std::size_t> ruta) {
+eng::Object* childAt(const eng::Object& desde, std::initializer_list<std::size_t> ruta) {
   eng::Object* o = const_cast<eng::Object*>(&desde);
   for (std::size_t i : ruta) {
     o = o->child(i);
@@ -14,17 +14,17 @@ eng::Object* hijoEn(const eng::Object& desde, std::initializer_list<std::size_t>
   return o;
 }
 
-bool ponerTexto(const eng::Object& desde, std::initializer_list<std::size_t> ruta, const std::string& texto) {
-  eng::Object* o = hijoEn(desde, ruta);
+bool setText(const eng::Object& desde, std::initializer_list<std::size_t> ruta, const std::string& texto) {
+  eng::Object* o = childAt(desde, ruta);
   eng::Text* t = o ? o->getBehaviour<eng::Text>() : nullptr;
   if (!t) return false;
   t->text = texto;
   return true;
 }
 
-void exigirTexto(eng::ContractReport& report, const eng::Object& desde,
+void requireText(eng::ContractReport& report, const eng::Object& desde,
                  std::initializer_list<std::size_t> ruta, std::string_view clase, std::string_view que) {
-  const eng::Object* o = hijoEn(desde, ruta);
+  const eng::Object* o = childAt(desde, ruta);
   if (o && o->getBehaviour<eng::Text>()) return;
   std::string where;
   for (std::size_t i : ruta) where += (where.empty() ? "child " : " / child ") + std::to_string(i);
@@ -32,7 +32,7 @@ void exigirTexto(eng::ContractReport& report, const eng::Object& desde,
                          " (" + std::string(que) + ")");
 }
 
-void activarHijos(eng::Object& o, bool activo) {
+void setChildrenActive(eng::Object& o, bool activo) {
   const std::vector<eng::Object*> hijos = o.children();  // activation may run hooks
   for (eng::Object* c : hijos) c->setActive(activo);
 }

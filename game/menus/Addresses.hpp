@@ -19,7 +19,7 @@ inline constexpr const char* urlTwitterApp = "twitter:///user?screen_name=starwi
 inline constexpr const char* urlTwitterWeb = "https://x.com/starwispstudio";
 
 // The game's page in the store of the phone.
-inline std::string urlTienda(const std::string& applicationId) {
+inline std::string storeUrl(const std::string& applicationId) {
   return "market://details?id=" + applicationId;
 }
 

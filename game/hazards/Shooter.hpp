@@ -18,7 +18,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
-#include "game/hazards/Caja.hpp"
+#include "game/hazards/Aabb.hpp"
 
 namespace eng {
 class Animator;
@@ -26,10 +26,10 @@ class AudioSource;
 }  // namespace eng
 class PlayerController;
 
-class Tirador : public eng::Behaviour {
+class Shooter : public eng::Behaviour {
  public:
-  static constexpr const char* kDisparar = "Disparar";
-  static constexpr float kBajoBoca = 0.1f;
+  static constexpr const char* kFireTrigger = "Disparar";
+  static constexpr float kBelowMuzzle = 0.1f;
 
   // Level content.
   eng::Template _bola;
@@ -50,31 +50,31 @@ class Tirador : public eng::Behaviour {
  protected:
   template <class T>
   static void describeCommon(eng::TypeBuilder<T>& t) {
-    t.field("_bola", &Tirador::_bola)
-        .field("fuerzaDisparo", &Tirador::fuerzaDisparo)
-        .field("cadenciaDisparo", &Tirador::cadenciaDisparo)
-        .field("alturaArea", &Tirador::alturaArea)
-        .field("disparoContinuo", &Tirador::disparoContinuo)
-        .field("tiempoDescansoMin", &Tirador::tiempoDescansoMin)
-        .field("tiempoDescansoMax", &Tirador::tiempoDescansoMax)
-        .field("DisparosMin", &Tirador::DisparosMin)
-        .field("DisparosMax", &Tirador::DisparosMax)
-        .method("CompruebaDisparar", &Tirador::CompruebaDisparar);
+    t.field("_bola", &Shooter::_bola)
+        .field("fuerzaDisparo", &Shooter::fuerzaDisparo)
+        .field("cadenciaDisparo", &Shooter::cadenciaDisparo)
+        .field("alturaArea", &Shooter::alturaArea)
+        .field("disparoContinuo", &Shooter::disparoContinuo)
+        .field("tiempoDescansoMin", &Shooter::tiempoDescansoMin)
+        .field("tiempoDescansoMax", &Shooter::tiempoDescansoMax)
+        .field("DisparosMin", &Shooter::DisparosMin)
+        .field("DisparosMax", &Shooter::DisparosMax)
+        .method("CompruebaDisparar", &Shooter::CompruebaDisparar);
   }
   // The layout contract both shooters share, and the rule on the level that holds them.
-  static void contrato(const Tirador& t, eng::ContractReport& r);
+  static void checkLayout(const Shooter& t, eng::ContractReport& r);
 
   // Takes the player, the audio source and the animator, and starts the firing check: first after
   // `primera` game seconds, then every `cadenciaDisparo` (at least a physics step, so that a cadence
   // of 0 or less still checks once a step).
-  void empezar(float primera);
+  void startFiring(float primera);
   // Takes the player by find-by-type while it is missing (each physics step, and in each check).
-  void buscarJugador();
+  void findPlayer();
 
   // Whether the check may go on with this player (step 2 of the check, the player being there).
-  virtual bool puedeDisparar(const PlayerController& jugador) const = 0;
+  virtual bool mayFire(const PlayerController& jugador) const = 0;
   // The aim, before it is taken into the muzzle's frame.
-  virtual eng::Vec2 apuntar(const eng::Object& boca, const PlayerController& jugador) const = 0;
+  virtual eng::Vec2 aimFrom(const eng::Object& boca, const PlayerController& jugador) const = 0;
 
   bool disparando = false;
   eng::Handle<eng::Animator> _anim;
@@ -82,7 +82,7 @@ class Tirador : public eng::Behaviour {
   eng::Handle<eng::AudioSource> _sonido;
 
  private:
-  void crearBola();
+  void makeShot();
 
-  Caja limites;
+  Aabb bounds;
 };

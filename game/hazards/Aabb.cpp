@@ -1,4 +1,4 @@
-#include "game/hazards/Caja.hpp"
+#include "game/hazards/Aabb.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-Caja unir(const Caja& a, const Caja& b) {
-  if (!a.valida) return b;
-  if (!b.valida) return a;
+Aabb merge(const Aabb& a, const Aabb& b) {
+  if (!a.valid) return b;
+  if (!b.valid) return a;
   return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
           {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)},
           true};
 }
 
-Caja cajaDe(const eng::Collider& c) {
+Aabb boxOf(const eng::Collider& c) {
   const eng::Object& o = c.object();
   const eng::Collider::Shape forma = c.localShape();
   if (forma.circle) {
@@ -24,11 +24,11 @@ Caja cajaDe(const eng::Collider& c) {
     return {centro - eng::Vec2{r, r}, centro + eng::Vec2{r, r}, true};
   }
   const eng::Vec2 h = forma.size * 0.5f;
-  Caja caja;
+  Aabb caja;
   for (eng::Vec2 esquina :
        {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{-h.x, h.y}, eng::Vec2{h.x, h.y}}) {
     const eng::Vec2 p = o.transformPoint(c.offset + esquina);
-    caja = unir(caja, {p, p, true});
+    caja = merge(caja, {p, p, true});
   }
   return caja;
 }

@@ -14,7 +14,7 @@ namespace escenario {
 
 // A field check: a duration (real or game seconds) that cannot be negative.
 template <class T>
-auto noNegativo(float T::*campo, const char* nombre) {
+auto nonNegative(float T::*campo, const char* nombre) {
   return [campo, nombre](const T& c) {
     return c.*campo >= 0 ? std::string() : std::string(nombre) + " cannot be negative";
   };
@@ -22,14 +22,14 @@ auto noNegativo(float T::*campo, const char* nombre) {
 
 // A field check: a speed that must be above 0.
 template <class T>
-auto positivo(float T::*campo, const char* nombre) {
+auto positive(float T::*campo, const char* nombre) {
   return [campo, nombre](const T& c) {
     return c.*campo > 0 ? std::string() : std::string(nombre) + " must be above 0";
   };
 }
 
 // The object `niveles` parents above `o`, or null.
-inline const eng::Object* ancestro(const eng::Object& o, int niveles) {
+inline const eng::Object* ancestor(const eng::Object& o, int niveles) {
   const eng::Object* a = &o;
   for (int i = 0; i < niveles && a; ++i) a = a->parent();
   return a;
@@ -37,16 +37,16 @@ inline const eng::Object* ancestro(const eng::Object& o, int niveles) {
 
 // The obstacle of class T that a contact zone placed `niveles` levels below it belongs to, or null.
 template <class T>
-T* obstaculoSobre(const eng::Object& zona, int niveles) {
-  const eng::Object* o = ancestro(zona, niveles);
+T* obstacleAbove(const eng::Object& zona, int niveles) {
+  const eng::Object* o = ancestor(zona, niveles);
   return o ? o->getBehaviour<T>() : nullptr;
 }
 
 // The layout contract of a contact zone: an obstacle of class T `niveles` levels up (`donde` says
 // where that is) and a trigger collider on the zone's own object.
 template <class T>
-void contratoZona(const eng::Object& zona, eng::ContractReport& r, int niveles, const char* donde) {
-  if (!obstaculoSobre<T>(zona, niveles)) r.fail(zona, std::string("the contact zone must sit ") + donde);
+void contactZoneContract(const eng::Object& zona, eng::ContractReport& r, int niveles, const char* donde) {
+  if (!obstacleAbove<T>(zona, niveles)) r.fail(zona, std::string("the contact zone must sit ") + donde);
   const auto* area = zona.getBehaviour<eng::Collider>();
   if (!area || !area->isTrigger) r.fail(zona, "the contact zone needs a trigger collider on its object");
 }
@@ -54,15 +54,15 @@ void contratoZona(const eng::Object& zona, eng::ContractReport& r, int niveles, 
 // What a contact zone does when a body enters it: an invincible player makes the obstacle
 // `niveles` levels up turn back the plates that are still extending. Anything else is ignored.
 template <class T>
-void avisarContacto(const eng::Object& zona, eng::Collider& other, int niveles) {
+void forwardContact(const eng::Object& zona, eng::Collider& other, int niveles) {
   if (!other.object().compareTag("Player")) return;
   const auto* player = zona.world().findByType<PlayerController>();
   if (!player || !player->DevuelveInvencible()) return;
-  if (T* obstaculo = obstaculoSobre<T>(zona, niveles)) obstaculo->AsignarContactoPlayer(true);
+  if (T* obstaculo = obstacleAbove<T>(zona, niveles)) obstaculo->AsignarContactoPlayer(true);
 }
 
 // The layout contract of a path platform: the waypoint holder as child 1, with a waypoint at least.
-inline void contratoRecorrido(const eng::Object& o, const char* clase, eng::ContractReport& r) {
+inline void pathContract(const eng::Object& o, const char* clase, eng::ContractReport& r) {
   const eng::Object* holder = o.child(1);
   if (!holder)
     r.fail(o, std::string(clase) + " needs its waypoint holder as child 1 (child 0 is its look)");

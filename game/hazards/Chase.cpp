@@ -1,17 +1,17 @@
-#include "game/hazards/Persecucion.hpp"
+#include "game/hazards/Chase.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
 #include "game/player/PlayerController.hpp"
 
-bool jugadorEnJuego(const PlayerController* jugador) {
+bool playerInPlay(const PlayerController* jugador) {
   return jugador && !jugador->DevuelveMuerto() && !jugador->DevuelveNivelCompletado() &&
          !jugador->DevuelvePausado();
 }
 
-void perseguir(eng::Object& enemigo, bool parado, const PlayerController* jugador, const eng::Object* target,
+void chaseStep(eng::Object& enemigo, bool parado, const PlayerController* jugador, const eng::Object* target,
                float speed, float stopDistance, float paso) {
-  if (!parado && jugadorEnJuego(jugador)) {
+  if (!parado && playerInPlay(jugador)) {
     if (!target) return;
     const eng::Vec2 desde = enemigo.position().xy();
     const eng::Vec2 hacia = target->position().xy();
@@ -22,8 +22,8 @@ void perseguir(eng::Object& enemigo, bool parado, const PlayerController* jugado
   if (auto* body = enemigo.getBehaviour<eng::Body>()) body->setVelocity({0, 0});
 }
 
-void mirarAlJugador(eng::Object& cara, bool enemigoParado, const PlayerController* jugador) {
-  if (enemigoParado || !jugadorEnJuego(jugador)) return;
+void lookAtPlayer(eng::Object& cara, bool enemigoParado, const PlayerController* jugador) {
+  if (enemigoParado || !playerInPlay(jugador)) return;
   constexpr float kLimite = 0.25f;
   const eng::Vec2 d = jugador->object().position().xy() - cara.position().xy();
   const eng::Vec3 local = cara.localPosition();

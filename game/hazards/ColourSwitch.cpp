@@ -1,4 +1,4 @@
-#include "game/hazards/InterruptorColor.hpp"
+#include "game/hazards/ColourSwitch.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/world.hpp"
@@ -14,13 +14,13 @@ void alpha(eng::Object* o, float a) {
 }
 
 // The indicator sprite of a switch assembly: child 1 of the switch (the assembly's child 0).
-eng::Object* indicador(const eng::Object& conjunto) {
+eng::Object* indicatorOf(const eng::Object& conjunto) {
   eng::Object* interruptor = conjunto.child(0);
   return interruptor ? interruptor->child(1) : nullptr;
 }
 
 void portal(const eng::Object& p, bool solido) {
-  const float a = solido ? InterruptorColor::kAlphaSolido : InterruptorColor::kAlphaFantasma;
+  const float a = solido ? ColourSwitch::kSolidAlpha : ColourSwitch::kGhostAlpha;
   if (eng::Object* cuerpo = p.child(0)) {
     alpha(cuerpo, a);
     for (eng::Object* hijo : cuerpo->children()) alpha(hijo, a);
@@ -31,14 +31,14 @@ void portal(const eng::Object& p, bool solido) {
   if (eng::Object* o = p.child(3)) o->setActive(!solido);
 }
 
-const char* nombreGrupo(std::size_t g) {
+const char* groupName(std::size_t g) {
   static const char* const nombres[] = {"blue portals", "red portals", "red switches", "blue switches"};
   return nombres[g];
 }
 
 }  // namespace
 
-void InterruptorColor::contrato(const InterruptorColor& s, eng::ContractReport& r, std::size_t grupoPropio) {
+void ColourSwitch::checkLayout(const ColourSwitch& s, eng::ContractReport& r, std::size_t ownGroup) {
   const eng::Object& o = s.object();
   const std::string clase = s.type().name;
   if (!o.getBehaviour<eng::AudioSource>()) r.fail(o, clase + " needs an AudioSource with the switch sound");
@@ -57,39 +57,39 @@ void InterruptorColor::contrato(const InterruptorColor& s, eng::ContractReport& 
                std::to_string(colores->childCount()));
     return;
   }
-  if (!conjunto || conjunto->parent() != colores->child(grupoPropio))
-    r.fail(o, clase + " must sit in the " + nombreGrupo(grupoPropio) + " group of its colour set");
+  if (!conjunto || conjunto->parent() != colores->child(ownGroup))
+    r.fail(o, clase + " must sit in the " + groupName(ownGroup) + " group of its colour set");
   // The set itself is checked once, by the switch that comes first in it.
   const eng::Object* primero = nullptr;
-  for (std::size_t g : {kInterruptoresRojos, kInterruptoresAzules})
+  for (std::size_t g : {kRedSwitches, kBlueSwitches})
     for (const eng::Object* e : colores->child(g)->children())
-      if (!primero && e->child(0) && e->child(0)->getBehaviour<InterruptorColor>()) primero = e->child(0);
+      if (!primero && e->child(0) && e->child(0)->getBehaviour<ColourSwitch>()) primero = e->child(0);
   if (primero && primero != &o) return;
-  for (std::size_t g : {kPortalesAzules, kPortalesRojos})
+  for (std::size_t g : {kBluePortals, kRedPortals})
     for (const eng::Object* p : colores->child(g)->children()) {
       const eng::Object* cuerpo = p->child(0);
       const eng::Object* caja = p->child(1);
       if (!cuerpo || !cuerpo->getBehaviour<eng::Sprite>() || !caja ||
           !caja->getBehaviour<eng::BoxCollider>() || p->childCount() < 4)
-        r.fail(*p, std::string("a portal of the ") + nombreGrupo(g) +
+        r.fail(*p, std::string("a portal of the ") + groupName(g) +
                        " needs its body Sprite, its BoxCollider, its solid look and its ghost look as "
                        "children 0 to 3");
     }
-  for (std::size_t g : {kInterruptoresRojos, kInterruptoresAzules})
+  for (std::size_t g : {kRedSwitches, kBlueSwitches})
     for (const eng::Object* e : colores->child(g)->children())
-      if (!e->child(0) || !e->child(0)->getBehaviour<InterruptorColor>())
-        r.fail(*e, std::string("an entry of the ") + nombreGrupo(g) + " needs its switch as child 0");
+      if (!e->child(0) || !e->child(0)->getBehaviour<ColourSwitch>())
+        r.fail(*e, std::string("an entry of the ") + groupName(g) + " needs its switch as child 0");
 }
 
-void InterruptorColor::onStart() { _sonido = object().getBehaviour<eng::AudioSource>(); }
+void ColourSwitch::onStart() { _sonido = object().getBehaviour<eng::AudioSource>(); }
 
-void InterruptorColor::empezarToque() {
+void ColourSwitch::startTouch() {
   if (eng::AudioSource* sonido = _sonido.get(); sonido && !sonido->isPlaying()) sonido->play();
   activando = true;
 }
 
-eng::Routine InterruptorColor::cambiarColores(std::size_t interruptoresPropios, std::size_t portalesOtros,
-                                              std::size_t interruptoresOtros, std::size_t portalesPropios) {
+eng::Routine ColourSwitch::swapColours(std::size_t interruptoresPropios, std::size_t portalesOtros,
+                                       std::size_t interruptoresOtros, std::size_t portalesPropios) {
   // A missing group or child skips only what needs it.
   auto grupo = [this](std::size_t g) -> const std::vector<eng::Object*>* {
     eng::Object* colores = _colores.get();
@@ -97,15 +97,14 @@ eng::Routine InterruptorColor::cambiarColores(std::size_t interruptoresPropios, 
     return o ? &o->children() : nullptr;
   };
   if (auto* lista = grupo(interruptoresPropios))
-    for (eng::Object* e : *lista) alpha(indicador(*e), kAlphaSolido);
+    for (eng::Object* e : *lista) alpha(indicatorOf(*e), kSolidAlpha);
   if (auto* lista = grupo(portalesOtros))
     for (eng::Object* p : *lista) portal(*p, false);
   if (auto* lista = grupo(interruptoresOtros))
     for (eng::Object* e : *lista) {
-      alpha(indicador(*e), kAlphaApagado);
+      alpha(indicatorOf(*e), kDimAlpha);
       eng::Object* otro = e->child(0);
-      if (auto* interruptor = otro ? otro->getBehaviour<InterruptorColor>() : nullptr)
-        interruptor->Desactivar();
+      if (auto* interruptor = otro ? otro->getBehaviour<ColourSwitch>() : nullptr) interruptor->Desactivar();
     }
   if (auto* lista = grupo(portalesPropios))
     for (eng::Object* p : *lista) portal(*p, true);

@@ -1,10 +1,10 @@
 #include "game/hazards/Puerta1Controller.hpp"
 
 #include "engine/anim/anim_controller.hpp"
-#include "engine/anim/anim_file.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/world.hpp"
+#include "game/hazards/AnimatorCheck.hpp"
 
 void Puerta1Controller::describe(eng::TypeBuilder<Puerta1Controller>& t) {
   t.contract([](const Puerta1Controller& p, eng::ContractReport& r) {
@@ -15,15 +15,8 @@ void Puerta1Controller::describe(eng::TypeBuilder<Puerta1Controller>& t) {
       r.fail(o, "a door needs an Animator with the int parameter \"Posicion\"");
       return;
     }
-    std::string error;
-    const auto ctrl =
-        eng::AnimFile::loadController(p.world().contentDir() + "/anims", anim->controller, error);
-    const int param = ctrl ? ctrl->findParam(kPoseParameter) : -1;
-    if (!ctrl)
-      r.fail(o, "the door's Animator: " + error);
-    else if (param < 0 || ctrl->params[static_cast<std::size_t>(param)].type != eng::AnimParamType::Int)
-      r.fail(o, "the door's animator controller \"" + anim->controller + "\" needs the int parameter \"" +
-                    kPoseParameter + "\"");
+    checkAnimatorParameter(p.world(), o, *anim, "the door's", "int parameter", kPoseParameter,
+                           eng::AnimParamType::Int, r);
   });
 }
 ENGINE_REGISTER_TYPE(Puerta1Controller);

@@ -1,13 +1,12 @@
 #include "game/hazards/Shooter.hpp"
 
-#include "engine/anim/anim_controller.hpp"
-#include "engine/anim/anim_file.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/content/scene_file.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/collider.hpp"
+#include "game/hazards/AnimatorCheck.hpp"
 #include "game/hazards/AreaPeseguirController.hpp"
 #include "game/hazards/AreaPeseguirTiradorController.hpp"
 #include "game/hazards/BolaDisparoController.hpp"
@@ -102,15 +101,8 @@ void Shooter::checkLayout(const Shooter& t, eng::ContractReport& r) {
   if (!o.child(0)) r.fail(o, clase + " needs its muzzle as child 0");
   if (!o.getBehaviour<eng::AudioSource>()) r.fail(o, clase + " needs an AudioSource with the shooting sound");
   if (const auto* anim = o.getBehaviour<eng::Animator>()) {
-    std::string error;
-    const auto ctrl =
-        eng::AnimFile::loadController(t.world().contentDir() + "/anims", anim->controller, error);
-    const int param = ctrl ? ctrl->findParam(kFireTrigger) : -1;
-    if (!ctrl)
-      r.fail(o, "the shooter's Animator: " + error);
-    else if (param < 0 || ctrl->params[static_cast<std::size_t>(param)].type != eng::AnimParamType::Trigger)
-      r.fail(o, "the shooter's animator controller \"" + anim->controller + "\" needs the trigger \"" +
-                    kFireTrigger + "\"");
+    checkAnimatorParameter(t.world(), o, *anim, "the shooter's", "trigger", kFireTrigger,
+                           eng::AnimParamType::Trigger, r);
   } else {
     r.fail(o, clase + " needs an Animator with the trigger \"Disparar\"");
   }

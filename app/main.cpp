@@ -130,6 +130,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
       return 2;
     }
+    // The recorded touches are screen pixels: on a screen of another size they land elsewhere.
+    if (data->screenWidth != backend->screenWidth() || data->screenHeight != backend->screenHeight())
+      std::fprintf(stderr,
+                   "warning: --replay: %s was recorded on a %d x %d screen and this one is %d x %d: its "
+                   "touches land elsewhere and it will not play out as recorded (watch it with "
+                   "--headless, which draws at the recorded size)\n",
+                   options->replay.c_str(), data->screenWidth, data->screenHeight, backend->screenWidth(),
+                   backend->screenHeight());
     replayer = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = replayer.get();
   } else if (!options->record.empty()) {

@@ -1,9 +1,17 @@
-// Cost of one physics step through the bridge, against a bare Box2D world doing the same work:
-// N dynamic circles pushed by a behaviour every step, N/5 boxes moved by setting their position,
-// N/5 boxes turned every step, N/10 trigger areas, inside four walls. Reports microseconds per step
-// for both and their ratio (the bridge's overhead: syncing transforms, recording events, writing
-// poses back, and the frame around the step).
+// A crowded physics scene built on the engine as a game would build it, against the same scene on
+// bare Box2D in this binary (the floor). Arena 40 x 40 inside four static walls; N dynamic circles
+// pushed every step in a turning direction and held to a top speed; N/5 kinematic boxes travelling
+// to and fro by move-towards; N/5 kinematic boxes turning at 90 degrees per second; N/10 trigger
+// circles counting the circles that enter them.
+//
+// Each benchmark runs the steps of both worlds in alternating blocks (a block of engine steps, then
+// a block of bare steps, so that each world has its own data in cache and a busy machine weighs on
+// both alike) and reports processor microseconds per step for both, the ratio (the median over the blocks),
+// the per-body figures, and what the worlds did: the trigger entries, the circles' mean speed (a
+// free circle settles near 1.8) and how many circles left the arena (0).
 
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -15,280 +23,384 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
 constexpr float kDt = eng::Time::kFixedStep;
-constexpr float kRadius = 0.25f;
-constexpr float kPush = 5.0f;
-constexpr float kDrag = 1.0f;
-constexpr eng::Vec2 kMovedSize{0.8f, 0.2f};
-constexpr eng::Vec2 kTurnedSize{1.0f, 0.2f};
-constexpr eng::Vec2 kAreaSize{2.0f, 2.0f};
+constexpr float kHalfArena = 20;
+constexpr float kCircleRadius = 0.2f;
+constexpr float kCircleFriction = 0.6f;
+constexpr float kOtherFriction = 0.4f;  // the collider default, on both sides
+constexpr float kPush = 5;
+constexpr float kTopSpeed = 4;
+constexpr float kDrag = 1;
+constexpr eng::Vec2 kMoverSize{1, 0.3f};
+constexpr float kMoverReach = 1.5f;
+constexpr float kMoverSpeed = 2;
+constexpr eng::Vec2 kSpinnerSize{1, 0.2f};
+constexpr float kSpinDegrees = 90;
+constexpr float kTriggerRadius = 0.5f;
+constexpr int kBlock = 100;
 
-// The push of circle i in step k: the same in both worlds.
-eng::Vec2 pushOf(int i, int k) {
-  const float degrees = static_cast<float>((i * 73 + k * 29) % 360);
-  return eng::Vec2::fromAngle(degrees) * kPush;
+// Item j of m laid out in a square grid filling [-half, half]^2.
+eng::Vec2 grid(int m, int j, float half) {
+  const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(m))));
+  const float cell = 2 * half / static_cast<float>(cols);
+  return {-half + (static_cast<float>(j % cols) + 0.5f) * cell,
+          -half + (static_cast<float>(j / cols) + 0.5f) * cell};
 }
-float moveOffset(int i, int k) { return std::sin(0.05f * static_cast<float>(k) + static_cast<float>(i)); }
 
-// Where everything stands: a square room holding a grid of cells.
-struct Layout {
-  explicit Layout(int n) : n(n) {
-    const int cells = n + 2 * (n / 5) + n / 10;
-    side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(cells))));
-    half = side * kCell * 0.5f;
-  }
-  eng::Vec2 cell(int index) const {
-    const int cx = index % side, cy = index / side;
-    return {-half + (cx + 0.5f) * kCell, -half + (cy + 0.5f) * kCell};
-  }
-  eng::Vec2 circle(int i) const { return cell(i); }
-  eng::Vec2 moved(int i) const { return cell(n + i); }
-  eng::Vec2 turned(int i) const { return cell(n + n / 5 + i); }
-  eng::Vec2 area(int i) const { return cell(n + 2 * (n / 5) + i); }
-  static constexpr float kCell = 1.5f;
-  int n, side;
-  float half;
+eng::Vec2 pushOf(int i, int step) {
+  return eng::Vec2::fromAngle(static_cast<float>((i * 37 + step * 3) % 360)) * kPush;
+}
+
+eng::Vec2 limited(eng::Vec2 v) {
+  const float speed = v.length();
+  return speed > kTopSpeed ? v * (kTopSpeed / speed) : v;
+}
+
+// The two ends of mover j's track, the first one its start.
+void moverEnds(int n, int j, eng::Vec2& from, eng::Vec2& to) {
+  const eng::Vec2 c = grid(n / 5, j, 17);
+  const eng::Vec2 d = j % 2 == 0 ? eng::Vec2{kMoverReach, 0} : eng::Vec2{0, kMoverReach};
+  from = c - d;
+  to = c + d;
+}
+
+// Walls: centres and sizes.
+constexpr struct {
+  eng::Vec2 at, size;
+} kWalls[] = {{{0, 20.5f}, {42, 1}}, {{0, -20.5f}, {42, 1}}, {{20.5f, 0}, {1, 42}}, {{-20.5f, 0}, {1, 42}}};
+
+struct Outcome {
+  int entries = 0;
+  double meanSpeed = 0;
+  int left = 0;
 };
 
-// ------------------------------------------------------------------ through the bridge
+template <class Speeds>
+Outcome outcomeOf(int entries, const Speeds& circles) {
+  Outcome o;
+  o.entries = entries;
+  double sum = 0;
+  for (const auto& [p, v] : circles) {
+    sum += v.length();
+    if (std::fabs(p.x) > kHalfArena || std::fabs(p.y) > kHalfArena) ++o.left;
+  }
+  o.meanSpeed = circles.empty() ? 0 : sum / static_cast<double>(circles.size());
+  return o;
+}
 
-class BenchPusher : public eng::Behaviour {
+// ------------------------------------------------------------------ on the engine
+
+struct StressClock {
+  int step = 0;
+  int entries = 0;
+};
+
+class StressCircle : public eng::Behaviour {
  public:
-  static void describe(eng::TypeBuilder<BenchPusher>&) {}
+  static void describe(eng::TypeBuilder<StressCircle>&) {}
   int index = 0;
-  int* stepCount = nullptr;
+  const StressClock* clock = nullptr;
 
  protected:
   void onStart() override { body_ = object().getBehaviour<eng::Body>(); }
-  void onPhysicsStep() override { body_->addForce(pushOf(index, *stepCount)); }
+  void onPhysicsStep() override {
+    body_->addForce(pushOf(index, clock->step));
+    const eng::Vec2 v = body_->velocity();
+    if (v.length() > kTopSpeed) body_->setVelocity(limited(v));
+  }
 
  private:
   eng::Body* body_ = nullptr;
 };
-ENGINE_REGISTER_TYPE(BenchPusher);
+ENGINE_REGISTER_TYPE(StressCircle);
 
-class BenchMover : public eng::Behaviour {
+class StressMover : public eng::Behaviour {
  public:
-  static void describe(eng::TypeBuilder<BenchMover>&) {}
-  int index = 0;
-  eng::Vec2 home;
-  int* stepCount = nullptr;
+  static void describe(eng::TypeBuilder<StressMover>&) {}
+  eng::Vec2 target, other;
 
  protected:
-  void onPhysicsStep() override { object().setPosition(home + eng::Vec2{moveOffset(index, *stepCount), 0}); }
+  void onPhysicsStep() override {
+    const eng::Vec2 next = eng::Vec2::moveTowards(object().position().xy(), target, kMoverSpeed * kDt);
+    object().setPosition(next);
+    if (next == target) std::swap(target, other);
+  }
 };
-ENGINE_REGISTER_TYPE(BenchMover);
+ENGINE_REGISTER_TYPE(StressMover);
 
-class BenchSpinner : public eng::Behaviour {
+class StressTrigger : public eng::Behaviour {
  public:
-  static void describe(eng::TypeBuilder<BenchSpinner>&) {}
+  static void describe(eng::TypeBuilder<StressTrigger>&) {}
+  StressClock* clock = nullptr;
 
  protected:
-  void onPhysicsStep() override { object().setRotation(object().rotation() + 90.0f * kDt); }
+  void onTriggerEnter(eng::Collider&) override { ++clock->entries; }
 };
-ENGINE_REGISTER_TYPE(BenchSpinner);
+ENGINE_REGISTER_TYPE(StressTrigger);
 
-// The last behaviour created: counts the steps after every other behaviour has run.
-class BenchStepCounter : public eng::Behaviour {
+// Created last: counts the steps once every other behaviour has had its physics step.
+class StressStepCounter : public eng::Behaviour {
  public:
-  static void describe(eng::TypeBuilder<BenchStepCounter>&) {}
-  int steps = 0;
+  static void describe(eng::TypeBuilder<StressStepCounter>&) {}
+  StressClock* clock = nullptr;
 
  protected:
-  void onPhysicsStep() override { ++steps; }
+  void onPhysicsStep() override { ++clock->step; }
 };
-ENGINE_REGISTER_TYPE(BenchStepCounter);
+ENGINE_REGISTER_TYPE(StressStepCounter);
 
-struct BridgeScene {
-  explicit BridgeScene(int n)
+struct EngineScene {
+  EngineScene(int n, int continuousCircles)
       : world(backend,
               {.contentDir = {},
                .dataDir = (std::filesystem::temp_directory_path() / "starwisp-bench-physics").string()}) {
     backend.setFrameSeconds(kDt);  // one physics step per frame
-    const Layout layout(n);
-    auto wall = [&](eng::Vec2 at, eng::Vec2 size) {
+    for (const auto& w : kWalls) {
       eng::Object& o = world.createObject("Wall");
-      o.setPosition(at);
-      o.addComponent<eng::BoxCollider>().size = size;
-    };
-    const float h = layout.half + 0.5f, len = 2 * layout.half + 2;
-    wall({0, -h}, {len, 1});
-    wall({0, h}, {len, 1});
-    wall({-h, 0}, {1, len});
-    wall({h, 0}, {1, len});
-    eng::Object& counterObject = world.createObject("Steps");
-    int* steps = &counter;
+      o.setPosition(w.at);
+      o.addComponent<eng::BoxCollider>().setSize(w.size);
+    }
     for (int i = 0; i < n; ++i) {
       eng::Object& o = world.createObject("Circle");
-      o.setPosition(layout.circle(i));
+      o.setPosition(grid(n, i, kHalfArena));
       auto& b = o.addComponent<eng::Body>();
-      b.linearDrag = kDrag;
-      o.addComponent<eng::CircleCollider>().radius = kRadius;
-      auto& p = o.addComponent<BenchPusher>();
-      p.index = i;
-      p.stepCount = steps;
+      b.setLinearDrag(kDrag);
+      b.setAngularDrag(0);
+      b.setGravityScale(0);
+      if (i < continuousCircles) b.setCollisionDetection(eng::CollisionDetection::Continuous);
+      auto& c = o.addComponent<eng::CircleCollider>();
+      c.setRadius(kCircleRadius);
+      c.setFriction(kCircleFriction);
+      auto& s = o.addComponent<StressCircle>();
+      s.index = i;
+      s.clock = &clock;
+      circles.push_back(&b);
     }
-    for (int i = 0; i < n / 5; ++i) {
-      eng::Object& o = world.createObject("Moved");
-      o.setPosition(layout.moved(i));
-      o.addComponent<eng::BoxCollider>().size = kMovedSize;
-      auto& m = o.addComponent<BenchMover>();
-      m.index = i;
-      m.home = layout.moved(i);
-      m.stepCount = steps;
+    for (int j = 0; j < n / 5; ++j) {
+      eng::Object& o = world.createObject("Mover");
+      auto& m = o.addComponent<StressMover>();
+      eng::Vec2 from;
+      moverEnds(n, j, from, m.target);
+      m.other = from;
+      o.setPosition(from);
+      o.addComponent<eng::Body>().setBodyType(eng::BodyType::Kinematic);
+      o.addComponent<eng::BoxCollider>().setSize(kMoverSize);
     }
-    for (int i = 0; i < n / 5; ++i) {
-      eng::Object& o = world.createObject("Turned");
-      o.setPosition(layout.turned(i));
-      o.addComponent<eng::BoxCollider>().size = kTurnedSize;
-      o.addComponent<BenchSpinner>();
+    for (int j = 0; j < n / 5; ++j) {
+      eng::Object& o = world.createObject("Spinner");
+      o.setPosition(grid(n / 5, j, 19));
+      auto& b = o.addComponent<eng::Body>();
+      b.setBodyType(eng::BodyType::Kinematic);
+      b.setAngularVelocity(kSpinDegrees);
+      o.addComponent<eng::BoxCollider>().setSize(kSpinnerSize);
     }
-    for (int i = 0; i < n / 10; ++i) {
-      eng::Object& o = world.createObject("Area");
-      o.setPosition(layout.area(i));
-      auto& c = o.addComponent<eng::BoxCollider>();
-      c.size = kAreaSize;
-      c.isTrigger = true;
+    for (int j = 0; j < n / 10; ++j) {
+      eng::Object& o = world.createObject("Trigger");
+      o.setPosition(grid(n / 10, j, 19));
+      auto& c = o.addComponent<eng::CircleCollider>();
+      c.setRadius(kTriggerRadius);
+      c.setTrigger(true);
+      o.addComponent<StressTrigger>().clock = &clock;
     }
-    stepCounter = &counterObject.addComponent<BenchStepCounter>();
+    world.createObject("Steps").addComponent<StressStepCounter>().clock = &clock;
   }
-  void step() {
-    world.frame();
-    counter = stepCounter->steps;
+  void step() { world.frame(); }
+  Outcome outcome() const {
+    std::vector<std::pair<eng::Vec2, eng::Vec2>> states;
+    for (const eng::Body* b : circles) states.emplace_back(b->object().position().xy(), b->velocity());
+    return outcomeOf(clock.entries, states);
   }
 
   eng::HeadlessBackend backend;
   eng::World world;
-  BenchStepCounter* stepCounter = nullptr;
-  int counter = 0;
+  StressClock clock;
+  std::vector<eng::Body*> circles;
 };
 
-// ------------------------------------------------------------------ bare Box2D
+// ------------------------------------------------------------------ on bare Box2D
 
-struct BareScene {
-  explicit BareScene(int n) : world(b2Vec2(0, 0)), n(n) {
+struct BareScene : b2ContactListener {
+  BareScene(int n, int continuousCircles) : world(b2Vec2(0, 0)), n(n) {
     world.SetAllowSleeping(false);
-    const Layout layout(n);
-    auto box = [&](eng::Vec2 at, eng::Vec2 size, bool sensor) {
+    world.SetContinuousPhysics(continuousCircles > 0);
+    world.SetContactListener(this);
+    auto body = [&](b2BodyType type, eng::Vec2 at) {
       b2BodyDef def;
+      def.type = type;
       def.position.Set(at.x, at.y);
-      b2Body* b = world.CreateBody(&def);
-      b2PolygonShape shape;
-      shape.SetAsBox(0.5f * size.x, 0.5f * size.y);
+      def.allowSleep = false;
+      return world.CreateBody(&def);
+    };
+    auto fixture = [&](b2Body* b, const b2Shape& shape, float friction, bool sensor) {
       b2FixtureDef fd;
       fd.shape = &shape;
       fd.density = 0;
-      fd.friction = 0.4f;
+      fd.friction = friction;
       fd.isSensor = sensor;
       b->CreateFixture(&fd);
-      return b;
     };
-    const float h = layout.half + 0.5f, len = 2 * layout.half + 2;
-    box({0, -h}, {len, 1}, false);
-    box({0, h}, {len, 1}, false);
-    box({-h, 0}, {1, len}, false);
-    box({h, 0}, {1, len}, false);
+    auto box = [&](b2Body* b, eng::Vec2 size) {
+      b2PolygonShape shape;
+      shape.SetAsBox(0.5f * size.x, 0.5f * size.y);
+      fixture(b, shape, kOtherFriction, false);
+    };
+    for (const auto& w : kWalls) box(body(b2_staticBody, w.at), w.size);
     for (int i = 0; i < n; ++i) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.allowSleep = false;
-      def.linearDamping = kDrag;
-      def.angularDamping = 0.05f;
-      const eng::Vec2 at = layout.circle(i);
-      def.position.Set(at.x, at.y);
-      b2Body* b = world.CreateBody(&def);
+      b2Body* b = body(b2_dynamicBody, grid(n, i, kHalfArena));
+      b->SetLinearDamping(kDrag);
+      b->SetAngularDamping(0);
+      b->SetGravityScale(0);
+      b->SetBullet(i < continuousCircles);
       b2CircleShape shape;
-      shape.m_radius = kRadius;
-      b2FixtureDef fd;
-      fd.shape = &shape;
-      fd.density = 0;
-      fd.friction = 0.4f;
-      b->CreateFixture(&fd);
+      shape.m_radius = kCircleRadius;
+      fixture(b, shape, kCircleFriction, false);
       b2MassData md;
       md.mass = 1;
       md.center.SetZero();
-      md.I = 0.5f * kRadius * kRadius;
+      md.I = 0.5f * kCircleRadius * kCircleRadius;
       b->SetMassData(&md);
       circles.push_back(b);
     }
-    for (int i = 0; i < n / 5; ++i) {
-      moved.push_back(box(layout.moved(i), kMovedSize, false));
-      homes.push_back(layout.moved(i));
+    for (int j = 0; j < n / 5; ++j) {
+      Mover m;
+      eng::Vec2 from;
+      moverEnds(n, j, from, m.target);
+      m.other = from;
+      m.at = from;
+      m.body = body(b2_kinematicBody, from);
+      box(m.body, kMoverSize);
+      movers.push_back(m);
     }
-    for (int i = 0; i < n / 5; ++i) turned.push_back(box(layout.turned(i), kTurnedSize, false));
-    for (int i = 0; i < n / 10; ++i) box(layout.area(i), kAreaSize, true);
+    for (int j = 0; j < n / 5; ++j) {
+      b2Body* b = body(b2_kinematicBody, grid(n / 5, j, 19));
+      b->SetAngularVelocity(kSpinDegrees * eng::kDegToRad);
+      box(b, kSpinnerSize);
+    }
+    for (int j = 0; j < n / 10; ++j) {
+      b2CircleShape shape;
+      shape.m_radius = kTriggerRadius;
+      fixture(body(b2_staticBody, grid(n / 10, j, 19)), shape, kOtherFriction, true);
+    }
   }
+  ~BareScene() override { world.SetContactListener(nullptr); }
+
+  void BeginContact(b2Contact* contact) override {
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) ++entries;
+  }
+
   void step() {
     for (int i = 0; i < n; ++i) {
-      const eng::Vec2 f = pushOf(i, counter);
-      circles[i]->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+      b2Body* b = circles[static_cast<std::size_t>(i)];
+      const eng::Vec2 f = pushOf(i, stepIndex);
+      b->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+      const b2Vec2 v = b->GetLinearVelocity();
+      const eng::Vec2 capped = limited({v.x, v.y});
+      if (capped.x != v.x || capped.y != v.y) b->SetLinearVelocity(b2Vec2(capped.x, capped.y));
     }
-    for (std::size_t i = 0; i < moved.size(); ++i)
-      moved[i]->SetTransform(b2Vec2(homes[i].x + moveOffset(static_cast<int>(i), counter), homes[i].y), 0);
-    for (b2Body* b : turned) b->SetTransform(b->GetPosition(), b->GetAngle() + 90.0f * kDt * eng::kDegToRad);
+    // A kinematic body travels to where it should stand by the end of the step.
+    for (Mover& m : movers) {
+      const eng::Vec2 next = eng::Vec2::moveTowards(m.at, m.target, kMoverSpeed * kDt);
+      const b2Vec2 p = m.body->GetPosition();
+      m.body->SetLinearVelocity(b2Vec2((next.x - p.x) / kDt, (next.y - p.y) / kDt));
+      m.at = next;
+      if (next == m.target) std::swap(m.target, m.other);
+    }
     world.Step(kDt, 8, 3);
-    ++counter;
+    ++stepIndex;
+  }
+  Outcome outcome() const {
+    std::vector<std::pair<eng::Vec2, eng::Vec2>> states;
+    for (const b2Body* b : circles) {
+      const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+      states.push_back({{p.x, p.y}, {v.x, v.y}});
+    }
+    return outcomeOf(entries, states);
   }
 
+  struct Mover {
+    b2Body* body = nullptr;
+    eng::Vec2 at, target, other;
+  };
   b2World world;
   int n;
-  int counter = 0;
-  std::vector<b2Body*> circles, moved, turned;
-  std::vector<eng::Vec2> homes;
+  int stepIndex = 0;
+  int entries = 0;
+  std::vector<b2Body*> circles;
+  std::vector<Mover> movers;
 };
 
-// Mean seconds per step of `steps` steps in a row, so that each world runs with its own data in cache.
-template <class Scene>
-double timeSteps(Scene& scene, int steps) {
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < steps; ++i) scene.step();
-  return std::chrono::duration<double>(Clock::now() - t0).count() / steps;
+// ------------------------------------------------------------------ the run
+
+// Seconds of this thread's processor time for `steps` steps: on a machine busy with other work,
+// time spent waiting for a processor would otherwise count against whichever world was stepping.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-void BM_BareBox2D(benchmark::State& state) {
-  BareScene bare(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 30; ++i) bare.step();
-  for (auto _ : state) bare.step();
+template <class Scene>
+double timeBlock(Scene& scene, int steps) {
+  const double t0 = threadSeconds();
+  for (int i = 0; i < steps; ++i) scene.step();
+  return threadSeconds() - t0;
 }
-BENCHMARK(BM_BareBox2D)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// The bridge. The ratio to the bare world comes from rounds of a block of bridge steps followed by
-// a block of bare steps (blocks, not single steps: interleaving every step would make the two worlds
-// evict each other's data from the caches); the median round is reported, which keeps the figure
-// steady on a busy machine.
-void BM_PhysicsBridge(benchmark::State& state) {
+// Arguments: N, the number of steps, how many circles ask for continuous collision.
+void BM_StressScene(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const int block = n >= 4000 ? 20 : n >= 1000 ? 50 : 100;
-  BridgeScene bridge(n);
-  BareScene bare(n);
-  for (int i = 0; i < 30; ++i) {
-    bridge.step();
-    bare.step();
+  const int steps = static_cast<int>(state.range(1));
+  const int continuous = static_cast<int>(state.range(2));
+  const int bodies = static_cast<int>(std::size(kWalls)) + n + 2 * (n / 5) + n / 10;
+  for (auto _ : state) {
+    EngineScene engine(n, continuous);
+    BareScene bare(n, continuous);
+    double engineSeconds = 0, bareSeconds = 0;
+    std::vector<double> ratios;
+    for (int done = 0; done < steps; done += kBlock) {
+      const int block = std::min(kBlock, steps - done);
+      const double e = timeBlock(engine, block), b = timeBlock(bare, block);
+      engineSeconds += e;
+      bareSeconds += b;
+      ratios.push_back(e / b);
+    }
+    const Outcome eo = engine.outcome(), bo = bare.outcome();
+    benchmark::DoNotOptimize(eo);
+    benchmark::DoNotOptimize(bo);
+    const double engineUs = engineSeconds / steps * 1e6, bareUs = bareSeconds / steps * 1e6;
+    state.counters["engine_us"] = engineUs;
+    state.counters["bare_us"] = bareUs;
+    state.counters["ratio"] = median(ratios);
+    state.counters["engine_ns_per_body"] = engineUs * 1e3 / bodies;
+    state.counters["extra_ns_per_body"] = (engineUs - bareUs) * 1e3 / bodies;
+    state.counters["entries"] = eo.entries;
+    state.counters["bare_entries"] = bo.entries;
+    state.counters["mean_speed"] = eo.meanSpeed;
+    state.counters["bare_mean_speed"] = bo.meanSpeed;
+    state.counters["left"] = eo.left;
+    state.counters["bare_left"] = bo.left;
   }
-  for (auto _ : state) bridge.step();
-  std::vector<double> bridgeTimes, bareTimes, ratios;
-  for (int round = 0; round < 7; ++round) {
-    bridgeTimes.push_back(timeSteps(bridge, block));
-    bareTimes.push_back(timeSteps(bare, block));
-    ratios.push_back(bridgeTimes.back() / bareTimes.back());
-  }
-  state.counters["bridge_us"] = median(bridgeTimes) * 1e6;
-  state.counters["bare_us"] = median(bareTimes) * 1e6;
-  state.counters["ratio"] = median(ratios);
 }
-BENCHMARK(BM_PhysicsBridge)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressScene)
+    ->ArgNames({"n", "steps", "continuous"})
+    ->Args({250, 3000, 0})
+    ->Args({1000, 3000, 0})
+    ->Args({4000, 3000, 0})
+    // What one continuous body costs: Box2D then sweeps every dynamic body of the world.
+    ->Args({1000, 300, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Start-up and memory of the real game process, against the game's budgets: the time from process
-// start to the end of its first drawn frame (--frames 1: the process's whole life, so its exit is
-// counted too) at most 150 ms, and the peak resident memory of a headless run at most 50 MiB. Each
-// figure is the median of several runs; a median over its budget is reported as an error. The
-// window figures need a display (run under xvfb-run); without one only the headless rows run.
+// start to its first drawn frame at most 150 ms, and the peak resident memory of a headless run at
+// most 50 MiB. A `--frames 1` run stops after its first frame, so its whole life is the figure: an
+// upper bound, since its exit (the sound device closing, the window going) is counted too. Each
+// figure is the median of several runs; a median over its budget is reported as an error naming
+// it. The window figures need a display (run under xvfb-run); without one they are skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +63,8 @@ bool haveDisplay() {
   return d && *d;
 }
 
-// Runs the game kRuns times with `args`; the medians go into the counters. False (and the state
-// skipped with an error) when a run failed.
+// Runs the game kRuns times with `args`: the medians of its time and peak memory go into the
+// counters and `ms`, `peakMiB`. False (and the state skipped with an error) when a run failed.
 bool measure(benchmark::State& state, const std::vector<std::string>& args, double& ms, double& peakMiB) {
   std::vector<double> times, peaks;
   for (auto _ : state) {
@@ -85,6 +86,19 @@ bool measure(benchmark::State& state, const std::vector<std::string>& args, doub
   return true;
 }
 
+// An error naming each figure over its budget (the counters are not printed then).
+void checkBudgets(benchmark::State& state, double ms, double peakMiB, bool timeCounts, bool peakCounts) {
+  std::string over;
+  auto add = [&over](bool counts, double value, double budget, const std::string& what) {
+    if (!counts || value <= budget) return;
+    over += (over.empty() ? "" : "; ") + what + " " + std::to_string(static_cast<int>(value)) +
+            ", over its budget of " + std::to_string(static_cast<int>(budget));
+  };
+  add(timeCounts, ms, kFirstFrameBudgetMs, "first frame (whole process) ms");
+  add(peakCounts, peakMiB, kHeadlessPeakBudgetMiB, "headless peak MiB");
+  if (!over.empty()) state.SkipWithError(over.c_str());
+}
+
 void FirstFrame(benchmark::State& state, bool window) {
   if (window && !haveDisplay()) {
     state.SkipWithError("no display: run under xvfb-run for the window figures");
@@ -96,8 +110,7 @@ void FirstFrame(benchmark::State& state, bool window) {
   if (!measure(state, args, ms, peak)) return;
   state.counters["ratio_to_150ms"] = ms / kFirstFrameBudgetMs;
   if (!window) state.counters["ratio_to_50MiB"] = peak / kHeadlessPeakBudgetMiB;
-  if (ms > kFirstFrameBudgetMs) state.SkipWithError("the first frame came later than 150 ms");
-  if (!window && peak > kHeadlessPeakBudgetMiB) state.SkipWithError("headless peak memory above 50 MiB");
+  checkBudgets(state, ms, peak, true, !window);
 }
 
 // Ten seconds of the first level, headless: what a run holds once a level and its sounds are loaded.
@@ -105,7 +118,7 @@ void PlayingLevel(benchmark::State& state) {
   double ms = 0, peak = 0;
   if (!measure(state, {"--frames", "600", "--scene", "Level1.1", "--headless"}, ms, peak)) return;
   state.counters["ratio_to_50MiB"] = peak / kHeadlessPeakBudgetMiB;
-  if (peak > kHeadlessPeakBudgetMiB) state.SkipWithError("headless peak memory above 50 MiB");
+  checkBudgets(state, ms, peak, false, true);
 }
 
 }  // namespace

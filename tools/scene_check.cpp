@@ -2,8 +2,9 @@
 // error: broken files (unknown components or fields, wrong types, dangling references) and broken
 // object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
 // show whole through its camera at every screen shape the game draws into, and a level scene
-// ("Level...") needs its camera adaptation, its clouds and its parallax layer. Layouts that run but
-// are likely mistakes are warned about. Exit status 1 when anything is wrong; warnings alone do not
+// ("Level...") needs its camera adaptation, its clouds and its parallax layer. The scenes a
+// GameControl leads to must be in the content. Layouts that run but are likely mistakes are warned
+// about. Exit status 1 when anything is wrong; warnings alone do not
 // fail.
 
 #include "engine/content/scene_file.hpp"
@@ -14,6 +15,7 @@
 #include "game/ambience/CompruebaDispositivo.hpp"
 #include "game/ambience/CreadorNubes.hpp"
 #include "game/ambience/ParalaxBackground.hpp"
+#include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
 #include <algorithm>
@@ -49,9 +51,18 @@ const T* findIn(const std::vector<std::shared_ptr<eng::Object>>& objects) {
   return nullptr;
 }
 
-// The field and the ambience of a level scene.
-std::vector<std::string> checkLevel(const std::string& name, const eng::BuiltObjects& built) {
+// The field and the ambience of a level scene, and the scenes its GameControl leads to.
+std::vector<std::string> checkLevel(const std::string& name, const eng::BuiltObjects& built,
+                                    const std::vector<std::string>& scenes) {
   std::vector<std::string> problems;
+  if (const auto* control = findIn<GameControl>(built.objects)) {
+    const std::pair<const char*, const std::string*> targets[] = {
+        {"SiguienteLevelName", &control->SiguienteLevelName}, {"primerLevel", &control->primerLevel}};
+    for (const auto& [field, target] : targets)
+      if (!target->empty() && !std::binary_search(scenes.begin(), scenes.end(), *target))
+        problems.push_back("GameControl." + std::string(field) + " names \"" + *target +
+                           "\", but the content has no scene of that name");
+  }
   const auto* camera = findIn<CompruebaDispositivo>(built.objects);
   const eng::Object* field = nullptr;
   for (const eng::Object* root : built.roots)
@@ -83,6 +94,7 @@ int main(int argc, char** argv) {
   if (!LocalizationGame::loadTable(content)) ++problems;
 
   eng::HeadlessBackend backend;
+  const std::vector<std::string> scenes = namesIn(fs::path(content) / "scenes");
   for (const std::string& kind : {std::string("scenes"), std::string("prefabs")}) {
     for (const std::string& name : namesIn(fs::path(content) / kind)) {
       // A fresh world per file, so that one file's objects never hide another's errors.
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
       for (eng::Object* root : built.roots) checkContracts(*root, report);
       std::vector<std::string> found = report.problems();
       if (kind == "scenes")
-        for (auto& p : checkLevel(name, built)) found.push_back(std::move(p));
+        for (auto& p : checkLevel(name, built, scenes)) found.push_back(std::move(p));
       for (const auto& p : found) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
         ++problems;

@@ -101,6 +101,9 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
     e.text = std::move(*text);
     queue_.push_back(&e);
   }
+  // The small files first: the effects are then ready within milliseconds, the songs after them.
+  std::stable_sort(queue_.begin(), queue_.end(),
+                   [](const Entry* a, const Entry* b) { return a->text.size() < b->text.size(); });
   if (building_ != Building::InBackground || queue_.empty()) return;
   const unsigned count = std::min<std::size_t>(workerCount(), queue_.size());
   try {

@@ -4,7 +4,7 @@
 // afterwards, so that start-up does not wait for a song's synthesis:
 //   - OnDemand: a clip is built on the asking thread the first time wait() asks for it. Nothing
 //     runs behind the frame's back, so a run on the frame clock stays deterministic.
-//   - InBackground: worker threads build the clips in folder order; prioritise() moves a clip to
+//   - InBackground: worker threads build the clips, smallest file first; prioritise() moves a clip to
 //     the front (the clips of the scene being loaded, a clip asked to play). wait() on a clip that no
 //     worker has started builds it on the asking thread.
 //   - Deferred: like InBackground where there are no threads: buildNext() builds one clip on the

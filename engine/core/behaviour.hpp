@@ -10,15 +10,19 @@
 //   (game time, 0 while paused) or time().realDeltaTime().
 // - onTriggerEnter / onContact: after the physics step in which a collider of this object (or of a
 //   child attached to this object's body) entered a trigger area or touched a solid collider.
-//   `other` is the other collider; it is valid for the duration of the call.
+//   `other` is the other collider; it is valid for the duration of the call. The physics builds
+//   these events only for objects holding a behaviour whose class overrides the hook (declare the
+//   override protected, as here).
 // Inactive objects and disabled behaviours get none of these hooks. Destroying any object inside a
 // hook takes effect at the end of the frame; the object keeps working until then.
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace eng {
 
@@ -44,6 +48,10 @@ class Behaviour : public Component {
 
   Time& time() const;
 
+  // Which of the physics event hooks the class Self overrides (EventHooks bits), for the registry.
+  template <class Self>
+  static constexpr std::uint8_t eventHooksOf();
+
  protected:
   virtual void onStart() {}
   virtual void onFrame() {}
@@ -55,5 +63,24 @@ class Behaviour : public Component {
   friend class World;
   bool started_ = false;
 };
+
+namespace detail {
+// Names the hooks as members of a class derived from T: the type of the pointer says which class
+// declared the one that runs.
+template <class T>
+struct HookProbe : T {
+  static constexpr bool triggerEnter =
+      !std::is_same_v<decltype(&HookProbe::onTriggerEnter), void (Behaviour::*)(Collider&)>;
+  static constexpr bool contact =
+      !std::is_same_v<decltype(&HookProbe::onContact), void (Behaviour::*)(Collider&)>;
+};
+}  // namespace detail
+
+template <class Self>
+constexpr std::uint8_t Behaviour::eventHooksOf() {
+  using Probe = detail::HookProbe<Self>;
+  return static_cast<std::uint8_t>((Probe::triggerEnter ? EventHooks::kTriggerEnter : 0) |
+                                   (Probe::contact ? EventHooks::kContact : 0));
+}
 
 }  // namespace eng

@@ -11,6 +11,13 @@
 
 namespace eng {
 
+// The physics event hooks a behaviour class overrides: the physics builds events only for objects
+// that hear them.
+struct EventHooks {
+  static constexpr std::uint8_t kTriggerEnter = 1;
+  static constexpr std::uint8_t kContact = 2;
+};
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;

@@ -195,6 +195,7 @@ Component& Object::addComponent(std::shared_ptr<Component> component) {
   c.object_ = this;
   if (!c.type_) c.type_ = Registry::instance().find(typeid(c));
   ENGINE_ASSERT(c.type_, "component class not registered (ENGINE_REGISTER_TYPE missing in its .cpp)");
+  if (c.type_) eventHooks_ |= c.type_->eventHooks;
   components_.push_back(std::move(component));
   if (inWorld_ && activeInHierarchy()) {
     world_->createComponent(c);

@@ -6,6 +6,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,8 @@ class Object : public std::enable_shared_from_this<Object> {
   // Attaches a component; it is created at once if the object is active in the hierarchy.
   Component& addComponent(std::shared_ptr<Component> component);
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // The physics event hooks (EventHooks bits) that some component ever attached here overrides.
+  std::uint8_t eventHooks() const { return eventHooks_; }
 
  private:
   friend class World;
@@ -141,6 +144,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool doomed_ = false;
   bool kept_ = false;
   bool inWorld_ = false;  // false while a scene or copy is being built
+  std::uint8_t eventHooks_ = 0;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::shared_ptr<Component>> components_;

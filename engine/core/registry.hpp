@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, ContractReport&)> contract;
+  std::uint8_t eventHooks = 0;  // EventHooks bits
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -193,6 +195,11 @@ class TypeBuilder {
          {}});
     return *this;
   }
+  // Writes of the last field from content or animation are followed by a call of `onChange`.
+  TypeBuilder& onChange(void (T::*onChange)()) {
+    info_.fields.back().changed = [onChange](Component& c) { (static_cast<T&>(c).*onChange)(); };
+    return *this;
+  }
   // A check of the last field's value as content gives it (a name that must be known, a range).
   TypeBuilder& check(std::function<std::string(const T&)> fn) {
     info_.fields.back().check = [fn = std::move(fn)](Component& c) { return fn(static_cast<const T&>(c)); };
@@ -250,6 +257,8 @@ class Registry {
     info->type = typeid(T);
     info->create = [] { return std::make_shared<T>(); };
     info->clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
+    if constexpr (requires { T::template eventHooksOf<T>(); })
+      info->eventHooks = T::template eventHooksOf<T>();
     TypeBuilder<T> builder(*info);
     T::describe(builder);
     return add(std::move(info));

@@ -14,7 +14,7 @@ void AreaEffector::describe(TypeBuilder<AreaEffector>& t) {
       .field("useGlobalAngle", &AreaEffector::useGlobalAngle)
       .contract([](const AreaEffector& e, ContractReport& report) {
         for (const Collider* c : e.object().getBehaviours<Collider>())
-          if (c->isTrigger) return;
+          if (c->isTrigger()) return;
         report.fail(e.object(), "AreaEffector needs a trigger collider (isTrigger true) on the same object");
       });
 }

@@ -4,36 +4,71 @@
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/field_rules.hpp"
 #include "engine/physics/physics_world.hpp"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace eng {
 
-namespace {
-std::string atLeastZero(float v) { return v >= 0 ? "" : "expected a number of 0 or more"; }
-}  // namespace
-
 void Body::describe(TypeBuilder<Body>& t) {
-  t.choice("bodyType", &Body::bodyType, {"Dynamic", "Kinematic"})
-      .check([](const Body& b) {
-        return b.bodyType == 0 || b.bodyType == 1 ? "" : std::string("expected Dynamic or Kinematic");
-      })
-      .field("mass", &Body::mass)
-      .check([](const Body& b) { return b.mass > 0 ? "" : std::string("expected a number above 0"); })
-      .field("linearDrag", &Body::linearDrag)
-      .check([](const Body& b) { return atLeastZero(b.linearDrag); })
-      .field("angularDrag", &Body::angularDrag)
-      .check([](const Body& b) { return atLeastZero(b.angularDrag); })
-      .field("gravityScale", &Body::gravityScale)
-      .field("fixedRotation", &Body::fixedRotation);
+  namespace rules = field_rules;
+  auto number = [&](const rules::Number& rule, float BodySettings::*member) {
+    t.field(rule.field, &Body::settings_, member)
+        .onChange(&Body::settingsChanged)
+        .check([&rule, member](const Body& b) { return rules::problem(rule, b.settings_.*member); });
+  };
+  auto choice = [&](const rules::Choice& rule, auto BodySettings::*member, std::vector<std::string> names) {
+    t.choice(rule.field, &Body::settings_, member, std::move(names))
+        .onChange(&Body::settingsChanged)
+        .check([&rule, member](const Body& b) {
+          return rules::problem(rule, static_cast<int>(b.settings_.*member));
+        });
+  };
+  choice(rules::kBodyType, &BodySettings::bodyType, {"Dynamic", "Kinematic"});
+  number(rules::kMass, &BodySettings::mass);
+  number(rules::kLinearDrag, &BodySettings::linearDrag);
+  number(rules::kAngularDrag, &BodySettings::angularDrag);
+  number(rules::kGravityScale, &BodySettings::gravityScale);
+  t.field("fixedRotation", &Body::settings_, &BodySettings::fixedRotation).onChange(&Body::settingsChanged);
+  choice(rules::kCollisionDetection, &BodySettings::collisionDetection, {"Discrete", "Continuous"});
 }
 ENGINE_REGISTER_TYPE(Body);
 
 namespace {
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
+
+void Body::settingsChanged() {
+  if (inSimulation()) physics_->bodyChanged(*this);
+}
+
+void Body::setMass(float kg) {
+  settings_.mass = kg;
+  settingsChanged();
+}
+void Body::setLinearDrag(float drag) {
+  settings_.linearDrag = drag;
+  settingsChanged();
+}
+void Body::setAngularDrag(float drag) {
+  settings_.angularDrag = drag;
+  settingsChanged();
+}
+void Body::setGravityScale(float scale) {
+  settings_.gravityScale = scale;
+  settingsChanged();
+}
+void Body::setFixedRotation(bool fixed) {
+  settings_.fixedRotation = fixed;
+  settingsChanged();
+}
+void Body::setCollisionDetection(CollisionDetection mode) {
+  settings_.collisionDetection = mode;
+  settingsChanged();
+}
 
 void Body::onEnable() {
   physics_ = &world().system<PhysicsWorld>();
@@ -45,7 +80,7 @@ void Body::onDisable() {
 }
 
 void Body::setBodyType(BodyType t) {
-  bodyType = static_cast<int>(t);
+  settings_.bodyType = t;
   if (inSimulation()) physics_->applyBodyType(*this);
 }
 

@@ -3,11 +3,13 @@
 // its velocity or by setting its object's transform; it pushes dynamic bodies and is not pushed).
 // Colliders on the object and on its descendants attach to the nearest body above them.
 //
-// The fields are read again before every physics step, so a direct write takes effect then; the
-// methods act at once. After each step the body writes its simulated pose to its object. When a
-// script sets the object's transform (or an ancestor's), the body follows before the next step: a
-// dynamic body jumps there keeping its velocity; a kinematic body travels there over the step, so
-// that it pushes what is in its way (jumps farther than a unit per step are taken at once).
+// Field writes (the setters, the scene loader, animation keys) take effect before the next physics
+// step: each marks the body as changed, and the simulation takes its settings again then, checked
+// against the rules of body_rules.hpp; the methods that act at once say so. After each step the body
+// writes its simulated pose to its object. When a script sets the object's transform (or an
+// ancestor's), the body follows before the next step: a dynamic body jumps there keeping its
+// velocity; a kinematic body travels there over the step, so that it pushes what is in its way
+// (jumps farther than a unit per step are taken at once).
 //
 // Forces follow Box2D: over a step of dt, v' = (v + (F / mass + g * gravityScale) * dt) / (1 + dt *
 // linearDrag), and a body never travels more than 2 units per step (100 units/s at the fixed step). Forces on
@@ -22,20 +24,44 @@
 namespace eng {
 
 enum class BodyType { Dynamic = 0, Kinematic = 1 };
+// How a body meets what it hits. Discrete checks the shapes where each step leaves them: a body
+// faster than its own size plus the wall's thickness per step can pass through. Continuous also
+// sweeps the body over the step against static and kinematic shapes and other bodies, at a cost
+// for every dynamic body of the world while at least one body asks for it (Box2D switches this for
+// the whole world).
+enum class CollisionDetection { Discrete = 0, Continuous = 1 };
+
+// The settings of a body as content gives them (the field names of content).
+struct BodySettings {
+  BodyType bodyType = BodyType::Dynamic;
+  float mass = 1;             // above 0
+  float linearDrag = 0;       // 0 or more
+  float angularDrag = 0.05f;  // 0 or more
+  float gravityScale = 1;     // finite
+  bool fixedRotation = false;
+  CollisionDetection collisionDetection = CollisionDetection::Discrete;
+};
 
 class Body : public Component {
  public:
   static void describe(TypeBuilder<Body>& t);
 
-  int bodyType = static_cast<int>(BodyType::Dynamic);  // a BodyType; content writes "Dynamic" or "Kinematic"
-  float mass = 1;                                      // above 0
-  float linearDrag = 0;                                // 0 or more
-  float angularDrag = 0.05f;                           // 0 or more
-  float gravityScale = 1;
-  bool fixedRotation = false;
+  const BodySettings& settings() const { return settings_; }
+  float mass() const { return settings_.mass; }
+  void setMass(float kg);
+  float linearDrag() const { return settings_.linearDrag; }
+  void setLinearDrag(float drag);
+  float angularDrag() const { return settings_.angularDrag; }
+  void setAngularDrag(float drag);
+  float gravityScale() const { return settings_.gravityScale; }
+  void setGravityScale(float scale);
+  bool fixedRotation() const { return settings_.fixedRotation; }
+  void setFixedRotation(bool fixed);
+  CollisionDetection collisionDetection() const { return settings_.collisionDetection; }
+  void setCollisionDetection(CollisionDetection mode);
 
   BodyType type() const {
-    return bodyType == static_cast<int>(BodyType::Kinematic) ? BodyType::Kinematic : BodyType::Dynamic;
+    return settings_.bodyType == BodyType::Kinematic ? BodyType::Kinematic : BodyType::Dynamic;
   }
   // Switches at once; contacts under way are kept (no new entry events for overlaps that go on).
   void setBodyType(BodyType t);
@@ -59,6 +85,10 @@ class Body : public Component {
 
  private:
   friend class PhysicsWorld;
+  // After any write of the settings: the simulation takes them again before the next step.
+  void settingsChanged();
+
+  BodySettings settings_;
   PhysicsHandle handle_;
   PhysicsWorld* physics_ = nullptr;  // the system, once the body has joined it
   Vec2 keptVelocity_{};

@@ -1,15 +1,18 @@
 #include "engine/physics/box_collider.hpp"
 
-#include <string>
-
 namespace eng {
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
   describeCommon(t);
-  t.field("size", &BoxCollider::size).check([](const BoxCollider& c) {
-    return c.size.x > 0 && c.size.y > 0 ? "" : std::string("expected a width and a height above 0");
-  });
+  t.field(field_rules::kSize.field, &BoxCollider::size_)
+      .onChange(&BoxCollider::settingsChanged)
+      .check([](const BoxCollider& c) { return field_rules::problem(field_rules::kSize, c.size()); });
 }
 ENGINE_REGISTER_TYPE(BoxCollider);
+
+void BoxCollider::setSize(Vec2 size) {
+  size_ = size;
+  settingsChanged();
+}
 
 }  // namespace eng

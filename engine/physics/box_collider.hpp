@@ -10,9 +10,13 @@ class BoxCollider : public Collider {
  public:
   static void describe(TypeBuilder<BoxCollider>& t);
 
-  Vec2 size{1, 1};
+  Vec2 size() const { return size_; }  // both sides above 0
+  void setSize(Vec2 size);
 
-  Shape localShape() const override { return {.circle = false, .radius = 0, .size = size}; }
+  Shape localShape() const override { return {.circle = false, .radius = 0, .size = size_}; }
+
+ private:
+  Vec2 size_{1, 1};
 };
 
 }  // namespace eng

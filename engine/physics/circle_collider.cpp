@@ -1,15 +1,18 @@
 #include "engine/physics/circle_collider.hpp"
 
-#include <string>
-
 namespace eng {
 
 void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
   describeCommon(t);
-  t.field("radius", &CircleCollider::radius).check([](const CircleCollider& c) {
-    return c.radius > 0 ? "" : std::string("expected a number above 0");
-  });
+  t.field(field_rules::kRadius.field, &CircleCollider::radius_)
+      .onChange(&CircleCollider::settingsChanged)
+      .check([](const CircleCollider& c) { return field_rules::problem(field_rules::kRadius, c.radius()); });
 }
 ENGINE_REGISTER_TYPE(CircleCollider);
+
+void CircleCollider::setRadius(float radius) {
+  radius_ = radius;
+  settingsChanged();
+}
 
 }  // namespace eng

@@ -10,9 +10,13 @@ class CircleCollider : public Collider {
  public:
   static void describe(TypeBuilder<CircleCollider>& t);
 
-  float radius = 0.5f;
+  float radius() const { return radius_; }  // above 0
+  void setRadius(float radius);
 
-  Shape localShape() const override { return {.circle = true, .radius = radius, .size = {}}; }
+  Shape localShape() const override { return {.circle = true, .radius = radius_, .size = {}}; }
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace eng

@@ -14,6 +14,28 @@ Body* Collider::attachedBody() const {
   return nullptr;
 }
 
+void Collider::settingsChanged() {
+  if (handle_.valid())
+    if (auto* physics = world().findSystem<PhysicsWorld>()) physics->colliderChanged(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+  trigger_ = trigger;
+  settingsChanged();
+}
+void Collider::setOffset(Vec2 offset) {
+  offset_ = offset;
+  settingsChanged();
+}
+void Collider::setFriction(float friction) {
+  friction_ = friction;
+  settingsChanged();
+}
+void Collider::setBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  settingsChanged();
+}
+
 void Collider::onEnable() { world().system<PhysicsWorld>().addCollider(*this); }
 
 void Collider::onDisable() {

@@ -2,9 +2,10 @@
 // Base of the collision shapes. A collider attaches to the nearest active Body on its object or an
 // ancestor, placed by its transform relative to that body; with no body above it, it is static and
 // follows its object's transform when a script sets it. Shapes follow the object's world scale
-// (zero or negative scales are taken as a tiny positive size). Changes of the fields, the scale or
-// the relative transform are applied before the next physics step, in place: an overlap that goes
-// on is not reported again.
+// (zero or negative scales are taken as a tiny positive size). Field writes (the setters, the scene
+// loader, animation keys) mark the collider as changed; they, the scale and the relative transform
+// are applied before the next physics step, in place: an overlap that goes on is not reported
+// again. Values are checked against field_rules.hpp.
 //
 // A trigger reports entry (to trigger areas and to what enters them); a solid collider reports the
 // start of a touch with another solid one. A pair reports only when at least one of the two belongs
@@ -16,6 +17,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/field_rules.hpp"
 #include "engine/physics/physics_handle.hpp"
 
 #include <string>
@@ -26,10 +28,15 @@ class Body;
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec2 offset{};          // centre of the shape in the object's local frame
-  float friction = 0.4f;  // 0 or more
-  float bounciness = 0;   // 0 (no bounce) to 1
+  bool isTrigger() const { return trigger_; }
+  void setTrigger(bool trigger);
+  // Centre of the shape in the object's local frame.
+  Vec2 offset() const { return offset_; }
+  void setOffset(Vec2 offset);
+  float friction() const { return friction_; }  // 0 or more
+  void setFriction(float friction);
+  float bounciness() const { return bounciness_; }  // 0 (no bounce) to 1
+  void setBounciness(float bounciness);
 
   // The body this collider moves with: the nearest enabled body on an active object at or above
   // its own; null for a static collider.
@@ -49,23 +56,31 @@ class Collider : public Component {
  protected:
   template <class T>
   static void describeCommon(TypeBuilder<T>& t) {
+    namespace rules = field_rules;
     t.template base<Collider>()
-        .field("isTrigger", &Collider::isTrigger)
-        .field("offset", &Collider::offset)
-        .field("friction", &Collider::friction)
-        .check(
-            [](const T& c) { return c.friction >= 0 ? "" : std::string("expected a number of 0 or more"); })
-        .field("bounciness", &Collider::bounciness)
-        .check([](const T& c) {
-          return c.bounciness >= 0 && c.bounciness <= 1 ? "" : std::string("expected a number from 0 to 1");
-        });
+        .field("isTrigger", &Collider::trigger_)
+        .onChange(&Collider::settingsChanged)
+        .field("offset", &Collider::offset_)
+        .onChange(&Collider::settingsChanged)
+        .field(rules::kFriction.field, &Collider::friction_)
+        .onChange(&Collider::settingsChanged)
+        .check([](const T& c) { return rules::problem(rules::kFriction, c.friction()); })
+        .field(rules::kBounciness.field, &Collider::bounciness_)
+        .onChange(&Collider::settingsChanged)
+        .check([](const T& c) { return rules::problem(rules::kBounciness, c.bounciness()); });
   }
+  // After any write of a field: the simulation takes the collider again before the next step.
+  void settingsChanged();
   void onEnable() override;
   void onDisable() override;
 
  private:
   friend class PhysicsWorld;
   PhysicsHandle handle_;
+  bool trigger_ = false;
+  Vec2 offset_{};
+  float friction_ = 0.4f;
+  float bounciness_ = 0;
 };
 
 }  // namespace eng

@@ -4,11 +4,13 @@
 // and leave it when they stop being so.
 //
 // One physics step (System::physicsStep, after every behaviour's onPhysicsStep):
-//   1. changes made since the last step reach Box2D: transforms set by scripts, field writes,
-//      scales, colliders that joined; then the area effectors push;
+//   1. changes made since the last step reach Box2D: field writes (queued by the components' field
+//      hooks, nothing is polled), transforms set by scripts, scales, colliders that joined; then
+//      the area effectors push;
 //   2. Box2D steps (sleeping off, so that moved or grown colliders are always seen);
 //   3. every body writes its pose to its object;
-//   4. the step's trigger entries and contact starts are dispatched, in the order Box2D found them.
+//   4. the step's trigger entries and contact starts are dispatched, in the order Box2D found them,
+//      to the objects whose behaviours override the hook.
 //      Handlers may move, disable, destroy or create anything: the simulation is not running then.
 // Same inputs give the same results, run after run.
 
@@ -47,6 +49,9 @@ class PhysicsWorld : public System {
   void setAngularVelocity(Body& body, float degreesPerSecond);
   void addForce(Body& body, Vec2 force);
   void applyBodyType(Body& body);
+  // A field of the component was written: it is taken again before the next step.
+  void bodyChanged(Body& body);
+  void colliderChanged(Collider& collider);
 
   // The world-space box around a collider's shape as the simulation holds it (with the changes of
   // the last step applied); false when the collider has no shape in the simulation.

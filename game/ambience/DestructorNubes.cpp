@@ -7,7 +7,7 @@
 void DestructorNubes::describe(eng::TypeBuilder<DestructorNubes>& t) {
   t.contract([](const DestructorNubes& d, eng::ContractReport& report) {
     const auto* area = d.object().getBehaviour<eng::Collider>();
-    if (!area || !area->isTrigger)
+    if (!area || !area->isTrigger())
       report.fail(d.object(), "DestructorNubes needs a trigger collider on its object");
   });
 }

@@ -140,7 +140,20 @@ eng::Routine GameControl::FadingNextLevel() {
   } else {
     co_return;
   }
-  object().world().loadScene(levelName);
+  // A scene that is not in the content would leave the closing cover up for ever: say which one
+  // is missing and take the player back to the menu instead.
+  eng::World& w = object().world();
+  if (!w.hasScene(levelName)) {
+    if (levelName == kMenu || !w.hasScene(kMenu)) {
+      eng::logError(object().path(), ": GameControl cannot load \"", levelName,
+                    "\": the content has no scene of that name");
+      co_return;
+    }
+    eng::logError(object().path(), ": GameControl cannot load \"", levelName,
+                  "\": the content has no scene of that name; going back to the main menu");
+    levelName = kMenu;
+  }
+  w.loadScene(levelName);
 }
 
 eng::Routine GameControl::ReiniciarTrasTiempo(float valor) {
@@ -156,7 +169,7 @@ void GameControl::CargarNivel(std::string level) {
   startClosing();
 }
 void GameControl::CargarGameOver() { CargarNivel("GameOver"); }
-void GameControl::VolverMenu() { CargarNivel("MenuPrincipal"); }
+void GameControl::VolverMenu() { CargarNivel(kMenu); }
 void GameControl::ReiniciarNivel() {
   tipoTransicionFinal = 0;
   startClosing();

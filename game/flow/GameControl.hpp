@@ -41,6 +41,7 @@ class GameControl : public eng::Behaviour {
   static constexpr float kHoldBasic = 0.5f;
   static constexpr float kHoldFull = 2.1f;
   static constexpr float kFullClosingRest = 0.5f;
+  static constexpr const char* kMenu = "MenuPrincipal";
 
   void CargarNivel(std::string level);
   void CargarGameOver();

@@ -20,14 +20,14 @@ Aabb boxOf(const eng::Collider& c) {
   if (forma.circle) {
     const eng::Vec3 escala = o.lossyScale();
     const float r = forma.radius * std::max(std::abs(escala.x), std::abs(escala.y));
-    const eng::Vec2 centro = o.transformPoint(c.offset);
+    const eng::Vec2 centro = o.transformPoint(c.offset());
     return {centro - eng::Vec2{r, r}, centro + eng::Vec2{r, r}, true};
   }
   const eng::Vec2 h = forma.size * 0.5f;
   Aabb caja;
   for (eng::Vec2 esquina :
        {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{-h.x, h.y}, eng::Vec2{h.x, h.y}}) {
-    const eng::Vec2 p = o.transformPoint(c.offset + esquina);
+    const eng::Vec2 p = o.transformPoint(c.offset() + esquina);
     caja = merge(caja, {p, p, true});
   }
   return caja;

@@ -6,7 +6,7 @@
 void AreaPeseguirController::describe(eng::TypeBuilder<AreaPeseguirController>& t) {
   t.contract([](const AreaPeseguirController& c, eng::ContractReport& r) {
     const auto* area = c.object().getBehaviour<eng::Collider>();
-    if (!area || !area->isTrigger)
+    if (!area || !area->isTrigger())
       r.fail(c.object(), "a wake-up area needs a trigger collider on its object");
     if (!onParent<Enemigo1Controller>(c.object()))
       r.fail(c.object(), "AreaPeseguirController needs Enemigo1Controller on its parent");

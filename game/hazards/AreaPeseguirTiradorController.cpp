@@ -6,7 +6,7 @@
 void AreaPeseguirTiradorController::describe(eng::TypeBuilder<AreaPeseguirTiradorController>& t) {
   t.contract([](const AreaPeseguirTiradorController& c, eng::ContractReport& r) {
     const auto* area = c.object().getBehaviour<eng::Collider>();
-    if (!area || !area->isTrigger)
+    if (!area || !area->isTrigger())
       r.fail(c.object(), "a wake-up area needs a trigger collider on its object");
     if (!onParent<EnemigoTiradorController>(c.object()))
       r.fail(c.object(), "AreaPeseguirTiradorController needs EnemigoTiradorController on its parent");

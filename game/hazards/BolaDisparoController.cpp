@@ -27,7 +27,7 @@ void BolaDisparoController::checkShotTemplate(const eng::Object& bola, eng::Cont
            "other");
   if (!bola.getBehaviour<eng::Body>()) r.fail(bola, "a shot needs a Body");
   const auto* area = bola.getBehaviour<eng::Collider>();
-  if (!area || !area->isTrigger) r.fail(bola, "a shot needs a trigger collider");
+  if (!area || !area->isTrigger()) r.fail(bola, "a shot needs a trigger collider");
   if (!bola.getBehaviour<BolaDisparoController>()) r.fail(bola, "a shot needs BolaDisparoController");
 }
 

@@ -31,7 +31,7 @@ void chaserContract(const eng::Object& enemigo, bool parado, eng::ContractReport
   for (const eng::Object* hijo : enemigo.children()) {
     cara = cara || (hijo->getBehaviour<Cara>() && hijo->getBehaviour<eng::Sprite>());
     const auto* zona = hijo->getBehaviour<eng::Collider>();
-    area = area || (hijo->getBehaviour<Area>() && zona && zona->isTrigger);
+    area = area || (hijo->getBehaviour<Area>() && zona && zona->isTrigger());
   }
   if (!cara) r.fail(enemigo, "a chasing enemy needs its face (its class and a Sprite) as a child");
   if (parado && !area)

@@ -12,7 +12,7 @@ void EnemigoTiradorParedController::describe(eng::TypeBuilder<EnemigoTiradorPare
       .contract([](const EnemigoTiradorParedController& e, eng::ContractReport& r) {
         checkLayout(e, r);
         const auto* caja = e.object().getBehaviour<eng::BoxCollider>();
-        if (!caja || !caja->isTrigger)
+        if (!caja || !caja->isTrigger())
           r.fail(e.object(), "a wall shooter needs a BoxCollider trigger on its object");
       });
 }

@@ -13,7 +13,7 @@ void EstrellaController::describe(eng::TypeBuilder<EstrellaController>& t) {
     if (o.parent() && o.parent()->name() != "Estrellas")
       r.fail(o, "a star must be a direct child of the object named \"Estrellas\", or it never counts");
     const auto* area = o.getBehaviour<eng::Collider>();
-    if (!area || !area->isTrigger) r.fail(o, "a star needs a trigger collider on its object");
+    if (!area || !area->isTrigger()) r.fail(o, "a star needs a trigger collider on its object");
     if (!o.getBehaviour<eng::AudioSource>()) r.fail(o, "a star needs an AudioSource with its pickup sound");
   });
 }

@@ -196,5 +196,5 @@ void Shooter::makeShot() {
   const eng::Vec2 u = eng::Vec2::fromAngle(std::atan2(local.y, local.x) * kDegreesPerRadian);
   // A force for one step: the change of velocity it makes over the step.
   if (auto* body = bola->getBehaviour<eng::Body>())
-    body->setVelocity(body->velocity() + u * (fuerzaDisparo * time().fixedDeltaTime() / body->mass));
+    body->setVelocity(body->velocity() + u * (fuerzaDisparo * time().fixedDeltaTime() / body->mass()));
 }

@@ -30,6 +30,6 @@ T* onParent(const eng::Object& o) {
 template <class T>
 void touchAreaContract(const eng::Object& zona, eng::ContractReport& r, const std::string& destino) {
   const auto* area = zona.getBehaviour<eng::Collider>();
-  if (!area || !area->isTrigger) r.fail(zona, "a touch area needs a trigger collider on its object");
+  if (!area || !area->isTrigger()) r.fail(zona, "a touch area needs a trigger collider on its object");
   if (!onFirstSibling<T>(zona)) r.fail(zona, "a touch area needs " + destino + " on child 0 of its parent");
 }

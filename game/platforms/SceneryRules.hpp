@@ -48,7 +48,7 @@ template <class T>
 void contactZoneContract(const eng::Object& zona, eng::ContractReport& r, int niveles, const char* donde) {
   if (!obstacleAbove<T>(zona, niveles)) r.fail(zona, std::string("the contact zone must sit ") + donde);
   const auto* area = zona.getBehaviour<eng::Collider>();
-  if (!area || !area->isTrigger) r.fail(zona, "the contact zone needs a trigger collider on its object");
+  if (!area || !area->isTrigger()) r.fail(zona, "the contact zone needs a trigger collider on its object");
 }
 
 // What a contact zone does when a body enters it: an invincible player makes the obstacle

@@ -15,7 +15,7 @@ void VientoAnimacion::describe(eng::TypeBuilder<VientoAnimacion>& t) {
         if (!o.getBehaviour<eng::AreaEffector>())
           r.fail(o, "VientoAnimacion needs an AreaEffector on its object: the wind pushes nothing");
         const auto* area = o.getBehaviour<eng::Collider>();
-        if (!area || !area->isTrigger)
+        if (!area || !area->isTrigger())
           r.fail(o, "VientoAnimacion needs a trigger collider on its object: the area the wind fills");
         if (o.childCount() < 2)
           r.fail(o, "VientoAnimacion needs at least one marker and the light bar as its last child, found " +

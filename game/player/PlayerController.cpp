@@ -112,7 +112,7 @@ void PlayerController::CrearFrenada() {
 void PlayerController::empujar(eng::Vec2 fuerza) {
   eng::Body* body = rb2d.get();
   if (!body) return;
-  const float masa = body->mass > 0 ? body->mass : 1.0f;
+  const float masa = body->mass() > 0 ? body->mass() : 1.0f;
   body->setVelocity(body->velocity() + fuerza * (time().fixedDeltaTime() / masa));
 }
 

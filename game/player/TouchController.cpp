@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/player/PlayerController.hpp"
 
 #include <cmath>
@@ -40,7 +41,11 @@ void TouchController::onFrame() {
   if (player->DevuelvePausado()) return;
 
   const eng::Pointer& pointer = world().pointer();
-  if (pointer.down) {
+  // A press that a button of the interface took (the pause button, the resume control) is the
+  // button's, not a steering touch: play sees the pointer as up until it is released.
+  const auto* ui = world().findSystem<eng::UiSystem>();
+  const bool uiPress = ui && ui->pressedObject();
+  if (pointer.down && !uiPress) {
     touching = true;
     if (!primerToque) {
       primerToque = true;

@@ -2,7 +2,7 @@
 // Turns the primary pointer into the player's two commands: a steering push in the direction the
 // finger has just moved, and a dash when a fast flick is released. Lives for the whole run: the
 // first one survives scene loads, later copies remove themselves, and each level's player
-// registers itself through AsignarPlayer.
+// registers itself through AsignarPlayer. A press taken by a UI element (a HUD button) is not play.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"

@@ -75,4 +75,24 @@ TEST_F(LaunchTest, AReplayWithoutADataFolderLeavesThePlayersOwnAlone) {
   EXPECT_EQ(eng::files::readAll(data + "/save.dat"), saveBefore) << "the replay reached world 2 elsewhere";
 }
 
+TEST_F(LaunchTest, AReplayOfAnotherScreenSizeIsWarnedAbout) {
+  const std::string other = data + "/small.replay";
+  std::FILE* f = std::fopen(other.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("starwisp-replay 1\nscreen 540 960\nframe-seconds 0.016666666666666666\nend 3\n", f);
+  std::fclose(f);
+  const struct {
+    std::string replay;
+    bool warned;
+  } cases[] = {{other, true}, {PROJECT_CONTENT_DIR "/replays/world1.replay", false}};
+  for (const auto& c : cases) {
+    const GameRun run = game("--frames 3 --data-dir '" + data + "' --replay '" + c.replay + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("was recorded on a 540 x 960 screen and this one is 1080 x 1920") !=
+                  std::string::npos,
+              c.warned)
+        << run.output;
+  }
+}
+
 }  // namespace

@@ -16,35 +16,28 @@ double seconds(Uint64 counter) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options, std::string& error) {
-  // One press is one press: no mouse events made from touches, no touches made from the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Sharp on high-density screens: the window is sized in points, drawn in pixels.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
-    return nullptr;
-  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  if (!b->surface_.start(error)) return nullptr;
   // Without a display SDL falls back to drivers that show nothing.
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     error = "no display to open a window on (SDL chose its \"" + std::string(driver) + "\" video driver)";
     return nullptr;
   }
-  std::unique_ptr<SdlBackend> b(new SdlBackend());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
-  if (!b->window_) {
+  SdlWindowSurface& s = b->surface_;
+  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+  if (!s.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!b->renderer_) {
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.renderer) {
     error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
@@ -52,48 +45,34 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options, std::string
   return b;
 }
 
-SdlBackend::~SdlBackend() {
-  frame_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  // Only the subsystems this backend started: a full SDL_Quit here would keep a later window of the
-  // same process (tests, benchmarks) from opening on X11.
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+SdlBackend::~SdlBackend() = default;
 
-void SdlBackend::refreshSize() {
-  int pw = 0, ph = 0, w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  SDL_GetWindowSize(window_, &w, &h);
-  pixelsW_ = pw;
-  pixelsH_ = ph;
-  pointer_.setWindow(w, h, pw, ph);
-}
+void SdlBackend::refreshSize() { surface_.refreshSize(pointer_); }
 
 void SdlBackend::toggleFullscreen() {
   if (!fullscreen_) {
-    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(surface_.window, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(surface_.window, &windowedX_, &windowedY_);
     // A window manager frames the windows it manages. Without one, the system's full screen
     // never happens (the window keeps its size while SDL reports the screen's): cover the screen
     // with a borderless window instead.
     int top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+    SDL_GetWindowBordersSize(surface_.window, &top, &left, &bottom, &right);
     coverScreen_ = top == 0 && left == 0 && bottom == 0 && right == 0;
   }
   fullscreen_ = !fullscreen_;
   if (coverScreen_) {
     SDL_Rect screen{};
-    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
-    SDL_SetWindowBordered(window_, fullscreen_ ? SDL_FALSE : SDL_TRUE);
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(surface_.window)), &screen);
+    SDL_SetWindowBordered(surface_.window, fullscreen_ ? SDL_FALSE : SDL_TRUE);
     if (fullscreen_) {
-      SDL_SetWindowPosition(window_, screen.x, screen.y);
-      SDL_SetWindowSize(window_, screen.w, screen.h);
+      SDL_SetWindowPosition(surface_.window, screen.x, screen.y);
+      SDL_SetWindowSize(surface_.window, screen.w, screen.h);
     } else {
-      SDL_SetWindowSize(window_, windowedW_, windowedH_);
-      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      SDL_SetWindowSize(surface_.window, windowedW_, windowedH_);
+      SDL_SetWindowPosition(surface_.window, windowedX_, windowedY_);
     }
-  } else if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  } else if (SDL_SetWindowFullscreen(surface_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning("window: cannot switch fullscreen: ", SDL_GetError());
     fullscreen_ = !fullscreen_;
   }
@@ -152,24 +131,20 @@ FrameInput SdlBackend::beginFrame() {
   FrameInput input{.realSeconds = dt,
                    .pointerDown = false,
                    .pointerPosition = {},
-                   .width = pixelsW_,
-                   .height = pixelsH_,
+                   .width = surface_.pixelsW,
+                   .height = surface_.pixelsH,
                    .events = events_};
   events_ = {};
   pointer_.readFrame(input.pointerDown, input.pointerPosition);
   return input;
 }
 
-DrawList* SdlBackend::frameList() {
-  list_.clear();
-  return &list_;
-}
+DrawList* SdlBackend::frameList() { return surface_.frameList(); }
 
 void SdlBackend::present(const DrawList& list) {
-  if (!frame_) frame_ = std::make_unique<SdlFrameRenderer>(renderer_, SdlFrameRenderer::defaultFont());
-  frame_->render(list, pixelsH_);
-  if (capture_) frame_->readPixels(pixelsW_, pixelsH_, lastFrame_);
-  SDL_RenderPresent(renderer_);
+  surface_.draw(list);
+  if (capture_) surface_.frame->readPixels(surface_.pixelsW, surface_.pixelsH, lastFrame_);
+  SDL_RenderPresent(surface_.renderer);
 }
 
 std::string SdlBackend::preferredLanguage() {
@@ -190,11 +165,6 @@ std::string SdlBackend::preferredLanguage() {
 
 std::string SdlBackend::systemLanguage() const { return language_.empty() ? preferredLanguage() : language_; }
 
-void SdlBackend::openUrl(const std::string& url) {
-  // The addresses are settings of the program; SDL runs the system's opener without a shell and
-  // reports success even when nothing opened, so the attempt is logged.
-  logInfo("opening ", url);
-  if (SDL_OpenURL(url.c_str()) != 0) logError("cannot open ", url, ": ", SDL_GetError());
-}
+void SdlBackend::openUrl(const std::string& url) { openUrlWithSystem(url); }
 
 }  // namespace eng

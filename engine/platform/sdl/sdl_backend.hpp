@@ -3,11 +3,12 @@
 // default; F11 toggles fullscreen; closing it quits), frames paced to the target frame rate, the
 // frame's draw list drawn through SdlFrameRenderer, the primary pointer from SdlPointerReader, Esc,
 // F3 and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
-// opened with SDL_OpenURL.
+// opened with SDL_OpenURL; the window's video parts are shared with the browser (SdlWindowSurface).
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
 #include "engine/platform/sdl/sdl_pointer_reader.hpp"
+#include "engine/platform/sdl/sdl_window_surface.hpp"
 #include "engine/render/rgba_image.hpp"
 
 #include <SDL.h>
@@ -35,8 +36,8 @@ class SdlBackend : public Backend {
   DrawList* frameList() override;
   void present(const DrawList& list) override;
   bool quitRequested() const override { return quit_; }
-  int screenWidth() const override { return pixelsW_; }
-  int screenHeight() const override { return pixelsH_; }
+  int screenWidth() const override { return surface_.pixelsW; }
+  int screenHeight() const override { return surface_.pixelsH; }
   std::string systemLanguage() const override;
   void openUrl(const std::string& url) override;
 
@@ -48,8 +49,8 @@ class SdlBackend : public Backend {
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
   // The window, for tests and tools that move or resize it.
-  SDL_Window* window() const { return window_; }
-  SdlFrameRenderer* frameRenderer() { return frame_.get(); }
+  SDL_Window* window() const { return surface_.window; }
+  SdlFrameRenderer* frameRenderer() { return surface_.frame.get(); }
   // Pointer events go through here; tests push SDL events into the queue instead.
   SdlPointerReader& pointerReader() { return pointer_; }
 
@@ -61,12 +62,8 @@ class SdlBackend : public Backend {
   void refreshSize();
   void pumpEvents();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlFrameRenderer> frame_;
-  DrawList list_;
+  SdlWindowSurface surface_;
   SdlPointerReader pointer_;
-  int pixelsW_ = 0, pixelsH_ = 0;
   // The window's place and size in points before full screen, and whether full screen is a
   // borderless window covering the screen (no window manager to ask for it).
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

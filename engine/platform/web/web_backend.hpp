@@ -12,12 +12,9 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace eng {
 
-class SdlFrameRenderer;
+class SdlWindowSurface;
 class SdlPointerReader;
 
 class WebBackend : public Backend {
@@ -32,8 +29,8 @@ class WebBackend : public Backend {
   // Null while the page is not presenting: those frames build no draw list.
   DrawList* frameList() override;
   void present(const DrawList& list) override;
-  int screenWidth() const override { return pixelsW_; }
-  int screenHeight() const override { return pixelsH_; }
+  int screenWidth() const override;
+  int screenHeight() const override;
   std::string systemLanguage() const override;
   void openUrl(const std::string& url) override;
 
@@ -51,12 +48,8 @@ class WebBackend : public Backend {
   WebBackend();
   void refreshSize();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlFrameRenderer> frame_;
-  DrawList list_;
+  std::unique_ptr<SdlWindowSurface> surface_;
   std::unique_ptr<SdlPointerReader> pointer_;
-  int pixelsW_ = 0, pixelsH_ = 0;
   double lastFrameAt_ = 0;  // milliseconds of the page's clock
   long framesDrawn_ = 0;
   bool presenting_ = true;

@@ -97,11 +97,13 @@ TEST_F(DeviceFixture, AClipPlayedBeforeItIsBuiltWaitsSilentlyAndSoundsFromItsSta
 }
 
 TEST_F(DeviceFixture, AWaitingVoiceStoppedOrFailingToBuildEndsWithoutASound) {
-  // Folder order keeps the broken file behind both songs until it is asked for.
+  // The broken file is the largest, so it waits behind both songs until it is asked for.
   song("Song1");
   song("Song2");
-  sound("Zbroken", R"({"wave": "sine", "notes": "Q4:1"})");
-  t->log.expectError("Zbroken.json: voice 1, note 1 \"Q4:1\"");
+  std::string padding;
+  for (int v = 0; v < 8; ++v) padding += R"({"wave": "sine", "notes": "C4:1"}, )";
+  sound("Zbroken", padding + R"({"wave": "sine", "notes": "Q4:1"})");
+  t->log.expectError("Zbroken.json: voice 9, note 1 \"Q4:1\"");
   auto& song = source("Song1");
   song.play();
   song.stop();

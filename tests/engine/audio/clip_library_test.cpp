@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -66,9 +67,10 @@ TEST(ClipLibrary, LoadsSynthesisedAndWavClipsAndReportsTheFilesItCannot) {
   EXPECT_EQ(library.size(), 2u);
   problems = library.takeProblems();
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_NE(problems[0].find("Broken.json: voice 1, note 1 \"Q4:1\", pitch \"Q4\""), std::string::npos)
-      << problems[0];
-  EXPECT_NE(problems[1].find("Noise.wav: no \"fmt \" chunk"), std::string::npos) << problems[1];
+  // The smaller file is built first.
+  EXPECT_NE(problems[0].find("Noise.wav: no \"fmt \" chunk"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("Broken.json: voice 1, note 1 \"Q4:1\", pitch \"Q4\""), std::string::npos)
+      << problems[1];
   EXPECT_TRUE(library.takeProblems().empty());
 
   ClipLibrary missing;
@@ -76,9 +78,10 @@ TEST(ClipLibrary, LoadsSynthesisedAndWavClipsAndReportsTheFilesItCannot) {
   EXPECT_EQ(missing.size(), 0u);
 }
 
-TEST(ClipLibrary, AClipWantedNowIsBuiltFirstThenTheSceneClipsInTheOrderTheyWereNamed) {
+TEST(ClipLibrary, AClipWantedNowIsBuiltFirstThenTheSceneClipsInTheOrderTheyWereNamedThenTheSmallest) {
   Folder f;
-  for (const char* name : {"A", "B", "C", "D", "E"}) f.tone(name);
+  const std::vector<std::string> names{"A", "B", "C", "D", "E", "Aaa"};
+  for (const std::string& name : names) f.tone(name, name == "Aaa" ? 10 : 1);  // Aaa: the largest file
   ClipLibrary library(ClipLibrary::Building::Deferred);
   std::vector<std::string> problems;
   library.load(f.dir.path(), problems);
@@ -87,11 +90,12 @@ TEST(ClipLibrary, AClipWantedNowIsBuiltFirstThenTheSceneClipsInTheOrderTheyWereN
   library.prefer("C");  // already preferred: keeps its place
   library.prioritise("E");
   library.prioritise("nothing");
-  std::string order;
+  std::vector<std::string> order;
   while (library.buildNext())
-    for (const char* name : {"A", "B", "C", "D", "E"})
-      if (library.find(name) && order.find(name) == std::string::npos) order += name;
-  EXPECT_EQ(order, "ECBAD");
+    for (const std::string& name : names)
+      if (library.find(name) && std::find(order.begin(), order.end(), name) == order.end())
+        order.push_back(name);
+  EXPECT_EQ(order, (std::vector<std::string>{"E", "C", "B", "A", "D", "Aaa"}));
   EXPECT_FALSE(library.pending("A"));
 }
 

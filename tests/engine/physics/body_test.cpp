@@ -37,9 +37,9 @@ TEST(Body, SpeedAfterOneStepOfAForce) {
     s.physics().setGravity(row.gravity);
     eng::Object& o = s.circle("Ball", {0, 0}, row.kind, false);
     eng::Body& b = PhysicsScene::body(o);
-    b.mass = row.mass;
-    b.linearDrag = row.drag;
-    b.gravityScale = row.gravityScale;
+    b.setMass(row.mass);
+    b.setLinearDrag(row.drag);
+    b.setGravityScale(row.gravityScale);
     b.setVelocity(row.v0);
     b.addForce(row.force);
     s.world->frame();
@@ -60,9 +60,9 @@ TEST(Body, MassIsTheFieldWhateverTheShapes) {
   eng::Object& small = s.box("Small", {10, 0}, Kind::Dynamic, false, {0.1f, 0.1f});
   eng::Object& child = s.world->createObject("Extra", &small);
   child.setLocalPosition({0.5f, 0, 0});
-  child.addComponent<eng::CircleCollider>().isTrigger = true;  // a trigger adds no mass
+  child.addComponent<eng::CircleCollider>().setTrigger(true);  // a trigger adds no mass
   for (eng::Object* o : {&big, &small}) {
-    PhysicsScene::body(*o).mass = 2;
+    PhysicsScene::body(*o).setMass(2);
     PhysicsScene::body(*o).addForce({10, 0});
   }
   s.world->frame();
@@ -76,7 +76,7 @@ TEST(Body, WritesItsPoseToTheObject) {
   eng::Object& o = s.circle("Ball", {1, 2}, Kind::Dynamic, false);
   o.setLocalPosition({1, 2, 5});
   PhysicsScene::body(o).setVelocity({3, 0});
-  PhysicsScene::body(o).angularDrag = 0;
+  PhysicsScene::body(o).setAngularDrag(0);
   PhysicsScene::body(o).setAngularVelocity(90);
   s.frames(10);
   EXPECT_NEAR(o.position().x, 1 + 3 * 10 * kDt, 1e-4f);
@@ -171,7 +171,7 @@ TEST(Body, SameInputsSameResults) {
     for (int i = 0; i < 16; ++i) {
       eng::Object& b = s.circle("Ball" + std::to_string(i), {-4.0f + (i % 4) * 2.0f, -3.0f + (i / 4) * 2.0f},
                                 Kind::Dynamic, false, 0.4f);
-      b.getBehaviour<eng::Collider>()->bounciness = 0.8f;
+      b.getBehaviour<eng::Collider>()->setBounciness(0.8f);
       PhysicsScene::body(b).setVelocity(eng::Vec2::fromAngle(i * 47.0f) * 6.0f);
       balls.push_back(&b);
     }
@@ -196,13 +196,52 @@ TEST(Body, BadValuesAreReportedAndReplaced) {
   s.log.expectError("/Ball, Body: force");
   eng::Object& o = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
   eng::Body& b = PhysicsScene::body(o);
-  b.mass = -2;
-  b.linearDrag = -1;
+  b.setMass(-2);
+  b.setLinearDrag(-1);
   b.addForce({std::nanf(""), 0});
   b.addForce({10, 0});
   s.frames(3);
   EXPECT_NEAR(b.velocity().x, 10 * kDt, 1e-5f);
   EXPECT_EQ(s.log.errors().size(), 3u);  // each reported once, not every step
+}
+
+// A small ball at 90 units per second (1.8 units per step) towards a wall 0.1 thick: discrete
+// collision looks only where each step leaves the ball and misses the wall; continuous collision
+// stops it there. Box2D switches continuous collision for the whole world, so a discrete body in a
+// world where some body asks for it is swept too, and the world is discrete again once no body asks.
+TEST(Body, ContinuousCollisionStopsWhatDiscreteLetsThrough) {
+  struct Row {
+    const char* name;
+    bool continuous;       // the ball asks for continuous collision
+    bool otherContinuous;  // an idle body far away asks for it
+    bool otherLeaves;      // ... and leaves the simulation before the throw
+    bool stopped;
+  };
+  const Row rows[] = {
+      {"discrete", false, false, false, false},
+      {"continuous", true, false, false, true},
+      {"discrete while another body asks", false, true, false, true},
+      {"discrete once the other body left", false, true, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PhysicsScene s;
+    eng::Object& wall = s.box("Wall", {3, 0}, Kind::Static, false, {0.1f, 4});
+    eng::Object& other = s.circle("Other", {0, 50}, Kind::Dynamic, false);
+    PhysicsScene::body(other).setCollisionDetection(row.otherContinuous ? eng::CollisionDetection::Continuous
+                                                                        : eng::CollisionDetection::Discrete);
+    eng::Object& ball = s.circle("Ball", {0.05f, 0}, Kind::Dynamic, false, 0.05f);
+    eng::Body& b = PhysicsScene::body(ball);
+    b.setLinearDrag(0);
+    b.setCollisionDetection(row.continuous ? eng::CollisionDetection::Continuous
+                                           : eng::CollisionDetection::Discrete);
+    s.frames(1);
+    if (row.otherLeaves) PhysicsScene::body(other).setEnabled(false);
+    b.setVelocity({90, 0});
+    s.frames(4);
+    EXPECT_EQ(ball.position().x < 3, row.stopped) << "x = " << ball.position().x;
+    EXPECT_EQ(!PhysicsScene::probe(wall).events.empty(), row.stopped);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "physics_scene.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,15 +107,21 @@ TEST(Collider, BadValuesFromScriptsAreReportedOnce) {
   PhysicsScene s;
   s.log.expectError("/Coin, component Body, field \"bodyType\": expected Dynamic or Kinematic, got 3");
   s.log.expectError("/Coin, component CircleCollider, field \"radius\": expected a number above 0, got -1");
-  s.log.expectError("/Crate, component BoxCollider, field \"size\": expected a height above 0, got 0");
+  s.log.expectError(
+      "/Crate, component BoxCollider, field \"size\": expected a width and a height above 0, got [2, 0]; "
+      "using [2, 1]");
   s.log.expectError(
       "/Crate, component BoxCollider, field \"bounciness\": expected a number from 0 to 1, got 4");
   eng::Object& coin = s.circle("Coin", {0, 0}, Kind::Dynamic, false);
   eng::Object& crate = s.box("Crate", {3, 0}, Kind::Static, false);
-  PhysicsScene::body(coin).bodyType = 3;
-  coin.getBehaviour<eng::CircleCollider>()->radius = -1;
-  crate.getBehaviour<eng::BoxCollider>()->size = {2, 0};
-  crate.getBehaviour<eng::BoxCollider>()->bounciness = 4;
+  // A choice out of range comes only through the field list (animation keys write whole numbers).
+  eng::Body& body = PhysicsScene::body(coin);
+  const eng::FieldInfo* bodyType = eng::Registry::instance().find("Body")->field("bodyType");
+  *static_cast<int*>(bodyType->address(body)) = 3;
+  bodyType->changed(body);
+  coin.getBehaviour<eng::CircleCollider>()->setRadius(-1);
+  crate.getBehaviour<eng::BoxCollider>()->setSize({2, 0});
+  crate.getBehaviour<eng::BoxCollider>()->setBounciness(4);
   s.frames(5);
   EXPECT_EQ(s.log.errors().size(), 4u);
   EXPECT_EQ(s.physics().colliderCount(), 2);

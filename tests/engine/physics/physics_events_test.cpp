@@ -2,6 +2,8 @@
 
 #include "physics_scene.hpp"
 
+#include "engine/core/registry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,7 +89,7 @@ TEST(PhysicsEvents, ReachTheColliderObjectAndItsBodyObjectWithTheOtherTag) {
   arm.setLocalPosition({3, 0, 0});
   arm.setTag("Player");
   arm.addComponent<PhysicsProbe>();
-  arm.addComponent<eng::CircleCollider>().radius = 0.25f;
+  arm.addComponent<eng::CircleCollider>().setRadius(0.25f);
   // The body turns a quarter before the first step: the arm then sits at (0, 3).
   player.setRotation(90);
   eng::Object& zone = s.box("Zone", {0, 3}, Kind::Static, true);
@@ -121,8 +123,8 @@ TEST(PhysicsEvents, ReentryAfterComingBack) {
        [](eng::Object& z) { z.setActive(true); },
        {"trigger:Zone", "trigger:Zone"}},
       {"turned solid and back",
-       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->isTrigger = false; },
-       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->isTrigger = true; },
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->setTrigger(false); },
+       [](eng::Object& z) { z.getBehaviour<eng::Collider>()->setTrigger(true); },
        {"trigger:Zone", "contact:Zone", "trigger:Zone"}},
   };
   for (const Row& row : rows) {
@@ -237,6 +239,51 @@ TEST(PhysicsEvents, HandlerLoadingASceneAtOnceEndsTheDispatch) {
   EXPECT_EQ(s.world->findByName("Ball"), nullptr);
   EXPECT_EQ(s.physics().colliderCount(), 0);
   s.frames(3);
+}
+
+// Events are built only for objects holding a behaviour whose class overrides the hook: an
+// override inherited from a base class counts, and so does a behaviour added after the collider
+// joined; a behaviour that overrides neither hook makes its object deaf.
+class CountsContacts : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<CountsContacts>&) {}
+  int contacts = 0;
+
+ protected:
+  void onContact(eng::Collider&) override { ++contacts; }
+};
+ENGINE_REGISTER_TYPE(CountsContacts);
+
+class InheritsContacts : public CountsContacts {
+ public:
+  static void describe(eng::TypeBuilder<InheritsContacts>&) {}
+};
+ENGINE_REGISTER_TYPE(InheritsContacts);
+
+class HearsNothing : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<HearsNothing>&) {}
+};
+ENGINE_REGISTER_TYPE(HearsNothing);
+
+TEST(PhysicsEvents, OnlyObjectsThatOverrideAHookHearIt) {
+  EXPECT_EQ(eng::Registry::instance().find("InheritsContacts")->eventHooks, eng::EventHooks::kContact);
+  EXPECT_EQ(eng::Registry::instance().find("HearsNothing")->eventHooks, 0);
+  EXPECT_EQ(eng::Registry::instance().find("PhysicsProbe")->eventHooks,
+            eng::EventHooks::kContact | eng::EventHooks::kTriggerEnter);
+
+  PhysicsScene s;
+  eng::Object& wall = s.world->createObject("Wall");
+  wall.setPosition({2, 0});
+  wall.addComponent<eng::BoxCollider>();
+  wall.addComponent<HearsNothing>();
+  eng::Object& ball = s.world->createObject("Ball");
+  ball.addComponent<eng::Body>().setVelocity({20, 0});
+  ball.addComponent<eng::CircleCollider>();
+  s.frames(2);
+  auto& late = ball.addComponent<InheritsContacts>();  // before the touch, after the collider joined
+  s.frames(10);
+  EXPECT_EQ(late.contacts, 1);
 }
 
 }  // namespace

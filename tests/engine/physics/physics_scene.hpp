@@ -31,15 +31,15 @@ struct PhysicsScene : testsupport::TestWorld {
   eng::Object& circle(const std::string& name, eng::Vec2 at, Kind kind, bool trigger, float radius = 0.5f) {
     eng::Object& o = base(name, at, kind);
     auto& c = o.addComponent<eng::CircleCollider>();
-    c.radius = radius;
-    c.isTrigger = trigger;
+    c.setRadius(radius);
+    c.setTrigger(trigger);
     return o;
   }
   eng::Object& box(const std::string& name, eng::Vec2 at, Kind kind, bool trigger, eng::Vec2 size = {1, 1}) {
     eng::Object& o = base(name, at, kind);
     auto& c = o.addComponent<eng::BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return o;
   }
 

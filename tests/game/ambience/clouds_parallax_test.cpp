@@ -110,14 +110,14 @@ TEST_F(Clouds, OpacityIsNumOpacidadOrFullWithSinOpacidadOnEverySpriteKeepingTheC
 TEST_F(Clouds, TheRemoverTakesCloudsAndLetsOtherBodiesThrough) {
   eng::Object& remover = world().createObject("DestructorNubes");
   remover.setPosition({-3, 0, 0});
-  remover.addComponent<eng::BoxCollider>().isTrigger = true;
+  remover.addComponent<eng::BoxCollider>().setTrigger(true);
   remover.addComponent<DestructorNubes>();
   eng::Object* cloud = world().instantiate(eng::Template{.prefab = "Nube", .object = {}}, {0, 0, 11});
   eng::Object& ball = world().createObject("Pelota");
   ball.setPosition({0, 0.5f, 0});
   auto& b = ball.addComponent<eng::Body>();
-  b.gravityScale = 0;
-  ball.addComponent<eng::CircleCollider>().radius = 0.3f;
+  b.setGravityScale(0);
+  ball.addComponent<eng::CircleCollider>().setRadius(0.3f);
   b.setVelocity({-1, 0});
   const eng::ObjectRef cloudRef = cloud, ballRef = &ball;
   realSeconds(12);

@@ -253,3 +253,34 @@ TEST_F(GameControlTest, WritesTheLevelLabelOfTheHud) {
 }
 
 }  // namespace
+
+namespace {
+
+using flowtest::LogCapture;
+
+TEST_F(GameControlTest, AMissingSceneIsNamedAndLeadsBackToTheMenu) {
+  struct Case {
+    const char* what;
+    const char* target;
+    const char* lands;  // the scene open afterwards
+  };
+  const Case cases[] = {
+      {"a missing next part", "Level9.9", "MenuPrincipal"},
+      {"a scene that exists", "Destino", "Destino"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetWorld();
+    LogCapture log;
+    Scene s = level({.tipo = 0});
+    auto& image = s.basicaFinal->child(0)->addComponent<eng::Image>();
+    s.gc->SiguienteLevelName = c.target;
+    s.gc->SiguienteNivel();
+    image.color.a = 1;
+    frames(2);
+    EXPECT_EQ(world().sceneName(), c.lands);
+    EXPECT_EQ(log.said(std::string("cannot load \"") + c.target), c.lands != std::string(c.target));
+  }
+}
+
+}  // namespace

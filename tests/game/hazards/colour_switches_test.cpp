@@ -127,8 +127,8 @@ TEST_F(ColourSwitches, OnlyThePlayerTouchesAColourSwitch) {
   build(1, 1, 1, 1);
   eng::Object& pelota = world().createObject("Pelota");
   pelota.setPosition(entrada(2, 0).child(1)->position());
-  pelota.addComponent<eng::Body>().gravityScale = 0;
-  pelota.addComponent<eng::CircleCollider>().radius = 0.3f;
+  pelota.addComponent<eng::Body>().setGravityScale(0);
+  pelota.addComponent<eng::CircleCollider>().setRadius(0.3f);
   steps(3);
   expectPortal(1, 0, false);
   EXPECT_FALSE(interruptor(2, 0).DevuelveActivado());

@@ -82,8 +82,8 @@ TEST_F(Chasers, ASleepingEnemyWaitsForThePlayerInItsWakeUpArea) {
   // Another body in the area wakes nothing.
   eng::Object& ball = world().createObject("Pelota");
   ball.setPosition({6, 0.5f, 0});
-  ball.addComponent<eng::Body>().gravityScale = 0;
-  ball.addComponent<eng::CircleCollider>().radius = 0.3f;
+  ball.addComponent<eng::Body>().setGravityScale(0);
+  ball.addComponent<eng::CircleCollider>().setRadius(0.3f);
   steps(5);
   EXPECT_TRUE(e.parado);
   EXPECT_TRUE(area.activeSelf());

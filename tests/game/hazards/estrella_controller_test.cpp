@@ -52,8 +52,8 @@ TEST_F(Stars, OnlyThePlayerCollectsAndACollectedStarDoesNothingMore) {
   // A plain dynamic body, untagged, rolls over star 1.
   eng::Object& ball = world().createObject("Pelota");
   ball.setPosition(star(1).position());
-  ball.addComponent<eng::Body>().gravityScale = 0;
-  ball.addComponent<eng::CircleCollider>().radius = 0.3f;
+  ball.addComponent<eng::Body>().setGravityScale(0);
+  ball.addComponent<eng::CircleCollider>().setRadius(0.3f);
   frames(3);
   EXPECT_FALSE(star(1).getBehaviour<EstrellaController>()->DevuelveEstrellaCogida());
 

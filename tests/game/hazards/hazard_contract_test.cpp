@@ -55,7 +55,7 @@ std::shared_ptr<eng::Object> bola(eng::World& w, bool body, bool trigger, bool c
   auto o = w.makeDetached("BolaRota");
   o->setTag(tag);
   if (body) o->addComponent<eng::Body>();
-  o->addComponent<eng::CircleCollider>().isTrigger = trigger;
+  o->addComponent<eng::CircleCollider>().setTrigger(trigger);
   if (clase) o->addComponent<BolaDisparoController>();
   return o;
 }

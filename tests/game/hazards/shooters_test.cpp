@@ -35,7 +35,7 @@ class Shooters : public hazardtest::HazardTest {
     eng::Object& o = world().createObject("Bloque");
     o.setTag(tag);
     o.setPosition({at.x, at.y, 0});
-    o.addComponent<eng::BoxCollider>().size = {0.5f, 4};
+    o.addComponent<eng::BoxCollider>().setSize({0.5f, 4});
     return o;
   }
   DataManager& dataManager() {
@@ -189,7 +189,7 @@ TEST_F(Shooters, LeadAimAtRestIsPlainAimAndTheAimIsTakenInTheMuzzlesFrame) {
     SCOPED_TRACE(std::string(c.lead ? "lead" : "plain") + ", vy " + std::to_string(c.playerVelocity.y) +
                  ", muzzle " + std::to_string(c.muzzleRotation));
     PlayerController& p = spawnPlayer({0, 0});
-    p.object().getBehaviour<eng::Body>()->linearDrag = 0;
+    p.object().getBehaviour<eng::Body>()->setLinearDrag(0);
     eng::Object& o = place("EnemigoTirador", {4, 0});
     auto& t = *o.getBehaviour<EnemigoTiradorController>();
     t.parado = false;

@@ -133,8 +133,8 @@ TEST_F(Switches, OnlyThePlayerFiresASwitch) {
   build("Interruptor", 1);
   eng::Object& pelota = world().createObject("Pelota");
   pelota.setPosition({3, 0, 0});
-  pelota.addComponent<eng::Body>().gravityScale = 0;
-  pelota.addComponent<eng::CircleCollider>().radius = 0.3f;
+  pelota.addComponent<eng::Body>().setGravityScale(0);
+  pelota.addComponent<eng::CircleCollider>().setRadius(0.3f);
   steps(3);
   EXPECT_EQ(pose(0), 0);
   EXPECT_FALSE(puerta(0).DevuelveGirando());

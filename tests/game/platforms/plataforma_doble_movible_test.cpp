@@ -145,7 +145,7 @@ TEST_F(GameplayTest, AnInvinciblePlayerInTheContactZoneSendsTheExtendingPlatesBa
   auto* platform = gate->getBehaviour<PlataformaDobleMovible>();
   p.AsignaInvencible(true);
   p.object().setPosition(gate->position() + eng::Vec3{-3.1f, 0, 0});
-  body().linearDrag = 50;  // stays where it was put
+  body().setLinearDrag(50);  // stays where it was put
   float peak = 0;
   bool reported = false;
   realSeconds(3, [&] {

@@ -81,8 +81,8 @@ TEST(PlataformaRecorridoMovible, PushesWhatIsInItsWay) {
   SceneryWorld w("PlataformaRecorridoMovibleController");
   eng::Object& ball = w.world->createObject("Bola");
   ball.setPosition({1.2f, 0});
-  ball.addComponent<eng::Body>().gravityScale = 0;
-  ball.addComponent<eng::CircleCollider>().radius = 0.2f;
+  ball.addComponent<eng::Body>().setGravityScale(0);
+  ball.addComponent<eng::CircleCollider>().setRadius(0.2f);
   w.realSeconds(1.4, [&] { return w.object("Bucle").position().x >= 2; });
   EXPECT_GT(ball.position().x, 2.3f) << "pushed ahead of the platform's leading edge";
 }

@@ -101,7 +101,7 @@ TEST_F(GameplayTest, FaceSitsCentredAtRestLeansWithTheMotionAndIgnoresTheFirstUn
   holdStill(5);
   EXPECT_NEAR(face.localPosition().x, 0, 1e-5);
   release();
-  body().linearDrag = 0;
+  body().setLinearDrag(0);
   body().setVelocity({4, 0});
   frames(3);
   EXPECT_NEAR(face.localPosition().x, 0.2f, 1e-4);  // 4 / 10, held to the 0.2 square

@@ -1,6 +1,10 @@
+#include "engine/ui/ui_system.hpp"
+#include "game/flow/CheckPause.hpp"
 #include "game/player/TouchController.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +76,53 @@ TEST_F(GameplayTest, DashGoesTheWayOfTheLastSteeringAndSharpTurnsSteerWithinTwoF
   release();
   EXPECT_TRUE(p.DevuelveDash());
   EXPECT_NEAR(p.DevuelveAngle(), 180, 1e-3);
+}
+
+// A window position where a press lands on the named UI element, or none.
+std::optional<Vec2> spotOf(eng::World& w, const std::string& name) {
+  const auto& ui = w.system<eng::UiSystem>();
+  for (int y = 5; y < w.frameHeight(); y += 10)
+    for (int x = 5; x < w.frameWidth(); x += 10) {
+      const Vec2 at{float(x), float(y)};
+      const auto hits = ui.raycastAll(at);
+      if (!hits.empty() && hits.front().object->name() == name) return at;
+    }
+  return std::nullopt;
+}
+
+TEST_F(GameplayTest, APressThatTheHudTakesNeverSteersOrDashes) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> moves;
+    bool pauses;  // released over the button
+  };
+  const Case cases[] = {
+      {"a tap that wobbles on the pause button", {{6, 0}, {0, 6}, {-6, 0}}, true},
+      {"a flick that starts on the pause button and leaves it", {{0, -10}, {0, -150}, {0, -150}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerController& p = openLevel("Level1.1");
+    const auto spot = spotOf(world(), "BotonPausa");
+    ASSERT_TRUE(spot) << "the HUD of Level1.1 has no pause button to press";
+    bool steered = false;
+    press(*spot);
+    for (Vec2 m : c.moves) {
+      moveBy(m);
+      steered = steered || p.DevuelveTocando();
+    }
+    release();
+    EXPECT_FALSE(steered);
+    EXPECT_FALSE(p.DevuelveDash());
+    EXPECT_EQ(CheckPause::instance()->juegoPausado, c.pauses);
+    if (c.pauses) CheckPause::instance()->RenaudarJuego();
+  }
+  // The same flick on open ground still steers and dashes.
+  PlayerController& p = openLevel("Level1.1");
+  press({float(world().frameWidth()) / 2, float(world().frameHeight()) / 2});
+  for (Vec2 m : kFlickUp) moveBy(m);
+  release();
+  EXPECT_TRUE(p.DevuelveDash());
 }
 
 TEST_F(GameplayTest, TouchesAreIgnoredWhileThePlayerIsFrozenAndAHeldPressStartsAfresh) {

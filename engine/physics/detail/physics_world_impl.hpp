@@ -1,0 +1,194 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its sources, one per concern:
+//   physics_world.cpp            the step's order and the public calls
+//   physics_world_bodies.cpp     bodies: joining and leaving, settings, following scripts, poses back
+//   physics_world_fixtures.cpp   colliders: the body that carries each, building and reshaping fixtures
+//   physics_world_contacts.cpp   Box2D's contact listener, the step's events and their dispatch
+//   physics_world_effectors.cpp  area effectors
+//
+// Nothing is polled for changes of settings: the components' field hooks queue what changed. A step
+// walks every body once to see whether a script moved its object, and every collider that is not
+// on its body's own object (static ones, ones on a child) to see whether its object moved; the rest
+// is done only for what is queued.
+
+#include "engine/core/math.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_handle.hpp"
+#include "engine/physics/physics_world.hpp"
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class AreaEffector;
+class Body;
+class Object;
+class World;
+
+namespace physics_detail {
+
+constexpr std::uint32_t kNone = PhysicsHandle::kNone;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline bool finite(float f) { return std::isfinite(f); }
+inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Everything a Box2D body takes from a Body's settings, checked.
+struct BodyValues {
+  b2BodyType type = b2_dynamicBody;
+  float mass = 1, linearDrag = 0, angularDrag = 0, gravityScale = 1;
+  bool fixedRotation = false;
+  bool continuous = false;
+};
+
+// What a step reads or writes for every body, packed side by side.
+struct BodyHot {
+  b2Body* body = nullptr;  // null in a free slot
+  Object* object = nullptr;
+  std::uint64_t revision = 0;  // the object's transform revision after our last look
+  b2Vec2 writtenPosition{0, 0};
+  float writtenAngle = 0;
+  bool driven = false;        // moved by a script this step: travelling by velocity
+  bool ownColliders = false;  // some attached collider sits on the body's own object
+};
+
+// The rest of a body's record, read when something changed.
+struct BodyCold {
+  Body* owner = nullptr;
+  std::uint32_t generation = 0;
+  BodyValues values;
+  std::vector<std::uint32_t> attached;  // collider slots whose fixtures sit on this body
+  bool massQueued = false;
+  bool settingsQueued = false;
+  b2Vec2 restoreVelocity{0, 0};
+  float restoreAngularVelocity = 0;
+  std::uint32_t pushStamp = 0;
+};
+
+// A collider's shape as placed on the Box2D body that carries it.
+struct ShapeKey {
+  bool circle = true;
+  Vec2 center{};
+  float angle = 0;
+  float radius = 0;
+  Vec2 half{};
+  bool near(const ShapeKey& o) const;
+};
+
+struct ColliderRec {
+  Collider* owner = nullptr;
+  const Object* object = nullptr;      // the owner's object
+  const Object* bodyObject = nullptr;  // the object of the body carrying the fixture
+  std::uint64_t revision = 0;          // the object's transform revision at our last look
+  std::uint32_t generation = 0;
+  b2Fixture* fixture = nullptr;
+  b2Body* ownBody = nullptr;  // the static body of a collider with no body above it
+  std::uint32_t bodySlot = kNone;
+  std::uint32_t watchIndex = kNone;  // place in Impl::watched
+  // The fields as last read.
+  Collider::Shape shape;
+  Vec2 offset{};
+  float friction = 0, bounciness = 0;
+  bool trigger = false;
+  bool fieldsRead = false;
+  bool fieldsChanged = true;  // written since the last read
+  bool needsBuild = true;
+  bool recheckBody = true;
+  bool queued = false;
+  bool poseError = false;
+  // The object's ancestors (nearest first) when the body was last looked for; -1: not known.
+  std::array<const Object*, 4> ancestors{};
+  int ancestorCount = -1;
+  ShapeKey key;
+  Vec2 scale{};  // the world scale the shape was made for
+};
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl : public b2ContactListener {
+  using BodyHot = physics_detail::BodyHot;
+  using BodyCold = physics_detail::BodyCold;
+  using ColliderRec = physics_detail::ColliderRec;
+  using ShapeKey = physics_detail::ShapeKey;
+
+  struct Event {
+    std::weak_ptr<Component> a, b;
+    bool trigger;
+  };
+
+  explicit Impl(World& w);
+  ~Impl() override;
+
+  World& world;
+  b2World b2;
+  // Bodies: slot i is bodies[i] and bodyInfo[i].
+  std::vector<BodyHot> bodies;
+  std::vector<BodyCold> bodyInfo;
+  std::vector<std::uint32_t> freeBodies;
+  std::vector<std::uint32_t> changedBodies;  // settings written since the last step
+  std::vector<std::uint32_t> massQueue;      // bodies whose mass is to be set again before the step
+  std::vector<ColliderRec> colliders;
+  std::vector<std::uint32_t> freeColliders;
+  std::vector<std::uint32_t> changedColliders;  // to be looked at before the next step
+  std::vector<std::uint32_t> watched;           // colliders whose own object's moves are looked for
+  std::vector<AreaEffector*> effectors;
+  // Overlap counts per pair of collider slots whose events someone hears; an entry is reported on 0 -> 1.
+  std::unordered_map<std::uint64_t, int> touching;
+  // Pairs that a body type switch ended; they are not reported when they begin again next step.
+  std::vector<std::uint64_t> limbo;
+  bool switchingType = false;
+  std::vector<Event> events;
+  std::uint32_t pushStamp = 0;
+  int bodyCount = 0, colliderCount = 0;
+  int continuousBodies = 0;  // bodies in the simulation that ask for continuous collision
+  float dt = 0;
+
+  void step(float stepSeconds);
+
+  // Bodies (physics_world_bodies.cpp).
+  BodyHot& hot(const Body& b);
+  const BodyHot& hot(const Body& b) const;
+  void addBody(Body& b);
+  void removeBody(Body& b);
+  void bodyChanged(const Body& b);
+  void applySettings(std::uint32_t slot);
+  void setType(std::uint32_t slot, b2BodyType type);
+  void markMass(std::uint32_t slot);
+  void applyMass(std::uint32_t slot);
+  void follow(std::uint32_t slot);
+  void syncBodies();
+  void writeBack();
+
+  // Colliders (physics_world_fixtures.cpp).
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void colliderChanged(const Collider& c);
+  void queueCollider(std::uint32_t slot);
+  void markSubtree(Object& root);
+  void setWatched(std::uint32_t slot, bool watch);
+  void destroyFixture(ColliderRec& r);
+  std::uint32_t bodySlotFor(const Collider& c) const;
+  ShapeKey shapeKey(const ColliderRec& r, std::uint32_t slot, bool report) const;
+  void build(ColliderRec& r, std::uint32_t slot, const ShapeKey& key, bool report);
+  void reshape(ColliderRec& r, const ShapeKey& key);
+  void syncCollider(std::uint32_t slot);
+  void syncColliders();
+
+  // Events (physics_world_contacts.cpp).
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  void dispatch();
+
+  // Effectors (physics_world_effectors.cpp).
+  void pushEffectors();
+};
+
+}  // namespace eng

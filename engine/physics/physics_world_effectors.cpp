@@ -1,0 +1,42 @@
+// Area effectors: before each step, every dynamic body overlapping an effector's trigger is pushed.
+
+#include "engine/core/object.hpp"
+#include "engine/physics/area_effector.hpp"
+#include "engine/physics/detail/physics_world_impl.hpp"
+
+namespace eng {
+
+using namespace physics_detail;
+
+void PhysicsWorld::Impl::pushEffectors() {
+  for (AreaEffector* e : effectors) {
+    const float magnitude = e->forceMagnitude;
+    if (!finite(magnitude) || !finite(e->forceAngle) || magnitude == 0) continue;
+    const float angle = e->forceAngle + (e->useGlobalAngle ? 0.0f : e->object().rotation());
+    const b2Vec2 force = toB2(Vec2::fromAngle(angle) * magnitude);
+    ++pushStamp;
+    for (const auto& comp : e->object().components()) {
+      auto* c = dynamic_cast<Collider*>(comp.get());
+      if (!c || !c->isTrigger() || !c->handle_.valid()) continue;
+      b2Fixture* fixture = colliders[c->handle_.index()].fixture;
+      if (!fixture || !fixture->IsSensor()) continue;
+      b2Body* own = fixture->GetBody();
+      for (b2ContactEdge* edge = own->GetContactList(); edge; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (!contact->IsTouching()) continue;
+        b2Fixture* other = contact->GetFixtureA() == fixture   ? contact->GetFixtureB()
+                           : contact->GetFixtureB() == fixture ? contact->GetFixtureA()
+                                                               : nullptr;
+        if (!other) continue;
+        b2Body* target = other->GetBody();
+        if (target == own || target->GetType() != b2_dynamicBody) continue;
+        BodyCold& b = bodyInfo[target->GetUserData().pointer - 1];
+        if (b.pushStamp == pushStamp) continue;
+        b.pushStamp = pushStamp;
+        target->ApplyForceToCenter(force, true);
+      }
+    }
+  }
+}
+
+}  // namespace eng

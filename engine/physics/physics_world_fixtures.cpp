@@ -1,0 +1,351 @@
+// Colliders: which body carries each, and their Box2D fixtures, built, reshaped in place or moved
+// as their fields, scale and transforms change.
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/detail/physics_world_impl.hpp"
+#include "engine/physics/field_rules.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kMinExtent = 0.001f;      // smallest radius or half side a shape gets
+constexpr float kShapeTolerance = 1e-5f;  // relative change below which a shape is left alone
+
+// Equal, NaN included: a bad value that stays in a field is reported once.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
+bool nearly(float a, float b) {
+  return std::fabs(a - b) <= kShapeTolerance * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
+bool nearly(Vec2 a, Vec2 b) { return nearly(a.x, b.x) && nearly(a.y, b.y); }
+
+void report(const Collider& c, const char* field, const char* expected, const auto& got, const auto& using_) {
+  logError(c.object().path(), ", component ", c.type().name, ", field \"", field, "\": expected ", expected,
+           ", got ", got, "; using ", using_);
+}
+
+float checked(const Collider& c, const field_rules::Number& rule, float value, bool reportBad) {
+  if (field_rules::keeps(rule, value)) return value;
+  if (reportBad) report(c, rule.field, rule.expected, value, rule.fallback);
+  return rule.fallback;
+}
+
+struct Pair {
+  Vec2 v;
+};
+std::ostream& operator<<(std::ostream& out, Pair p) { return out << "[" << p.v.x << ", " << p.v.y << "]"; }
+
+Vec2 checkedSize(const Collider& c, Vec2 size, bool reportBad) {
+  if (field_rules::keeps(field_rules::kSize, size)) return size;
+  const auto side = [](float s) { return std::isfinite(s) && s > 0 ? s : 1.0f; };
+  const Vec2 fixed{side(size.x), side(size.y)};
+  if (reportBad) report(c, field_rules::kSize.field, field_rules::kSize.expected, Pair{size}, Pair{fixed});
+  return fixed;
+}
+
+// Whether the object's ancestors are still those recorded; records them otherwise. A collider whose
+// ancestors stayed has the same body, unless a body joined above it (which marks it).
+bool sameAncestors(ColliderRec& r, const Object& o) {
+  int n = 0;
+  bool unchanged = true;
+  for (const Object* p = o.parent(); p; p = p->parent(), ++n) {
+    if (n == static_cast<int>(r.ancestors.size())) {
+      r.ancestorCount = -1;  // too deep to record: always look again
+      return false;
+    }
+    unchanged = unchanged && r.ancestors[n] == p;
+    r.ancestors[n] = p;
+  }
+  unchanged = unchanged && n == r.ancestorCount;
+  r.ancestorCount = n;
+  return unchanged;
+}
+
+// World scale without bringing the world matrix up to date for a root object.
+Vec2 scaleOf(const Object& o) { return o.parent() ? o.lossyScale().xy() : o.localScale().xy(); }
+
+}  // namespace
+
+bool ShapeKey::near(const ShapeKey& o) const {
+  return circle == o.circle && nearly(center, o.center) && nearly(angle, o.angle) &&
+         nearly(radius, o.radius) && nearly(half, o.half);
+}
+
+void PhysicsWorld::Impl::addCollider(Collider& c) {
+  if (c.handle_.valid()) return;
+  std::uint32_t i;
+  if (!freeColliders.empty()) {
+    i = freeColliders.back();
+    freeColliders.pop_back();
+  } else {
+    colliders.emplace_back();
+    i = static_cast<std::uint32_t>(colliders.size() - 1);
+  }
+  ColliderRec& r = colliders[i];
+  r.owner = &c;
+  r.object = &c.object();
+  c.handle_.set(i, r.generation);
+  ++colliderCount;
+  queueCollider(i);
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider& c) {
+  if (!c.handle_.valid()) return;
+  const std::uint32_t i = c.handle_.index();
+  assert(colliders[i].generation == c.handle_.generation());
+  destroyFixture(colliders[i]);
+  setWatched(i, false);
+  const std::uint32_t next = colliders[i].generation + 1;
+  colliders[i] = ColliderRec{};
+  colliders[i].generation = next;
+  freeColliders.push_back(i);
+  c.handle_.clear();
+  --colliderCount;
+}
+
+void PhysicsWorld::Impl::colliderChanged(const Collider& c) {
+  const std::uint32_t i = c.handle().index();
+  assert(colliders[i].generation == c.handle().generation());
+  colliders[i].fieldsChanged = true;
+  queueCollider(i);
+}
+
+void PhysicsWorld::Impl::queueCollider(std::uint32_t slot) {
+  if (colliders[slot].queued) return;
+  colliders[slot].queued = true;
+  changedColliders.push_back(slot);
+}
+
+// Colliders at or below `root` look again for the body they belong to.
+void PhysicsWorld::Impl::markSubtree(Object& root) {
+  for (const auto& comp : root.components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->handle_.valid()) {
+      colliders[c->handle_.index()].recheckBody = true;
+      queueCollider(c->handle_.index());
+    }
+  for (Object* child : root.children()) markSubtree(*child);
+}
+
+void PhysicsWorld::Impl::setWatched(std::uint32_t slot, bool watch) {
+  ColliderRec& r = colliders[slot];
+  if (watch == (r.watchIndex != kNone)) return;
+  if (watch) {
+    r.watchIndex = static_cast<std::uint32_t>(watched.size());
+    watched.push_back(slot);
+    return;
+  }
+  const std::uint32_t last = watched.back();
+  watched[r.watchIndex] = last;
+  colliders[last].watchIndex = r.watchIndex;
+  watched.pop_back();
+  r.watchIndex = kNone;
+}
+
+void PhysicsWorld::Impl::destroyFixture(ColliderRec& r) {
+  if (r.ownBody) {
+    b2.DestroyBody(r.ownBody);
+  } else if (r.fixture) {
+    BodyCold& b = bodyInfo[r.bodySlot];
+    const auto self = static_cast<std::uint32_t>(&r - colliders.data());
+    b.attached.erase(std::find(b.attached.begin(), b.attached.end(), self));
+    bodies[r.bodySlot].body->DestroyFixture(r.fixture);
+    markMass(r.bodySlot);
+  }
+  r.ownBody = nullptr;
+  r.fixture = nullptr;
+  r.bodySlot = kNone;
+  r.bodyObject = nullptr;
+}
+
+std::uint32_t PhysicsWorld::Impl::bodySlotFor(const Collider& c) const {
+  const Body* b = c.attachedBody();
+  return b ? b->handle().index() : kNone;
+}
+
+ShapeKey PhysicsWorld::Impl::shapeKey(const ColliderRec& r, std::uint32_t slot, bool report) const {
+  const Collider& c = *r.owner;
+  const Object& o = *r.object;
+  const Vec2 scale = scaleOf(o);
+  const Vec2 offset = finite(r.offset) ? r.offset : Vec2{};
+  if (!finite(r.offset) && report)
+    logError(o.path(), ", component ", c.type().name,
+             ", field \"offset\": expected finite numbers; using [0, 0]");
+  ShapeKey k;
+  k.circle = r.shape.circle;
+  const Object* bodyObject = slot == kNone ? nullptr : bodies[slot].object;
+  if (!bodyObject || bodyObject == &o) {
+    k.center = {offset.x * scale.x, offset.y * scale.y};
+  } else {
+    const Affine2 frame = Affine2::trs(bodyObject->position().xy(), bodyObject->rotation(), {1, 1});
+    k.center = (frame.inverse() * o.worldMatrix()).apply(offset);
+    k.angle = (o.rotation() - bodyObject->rotation()) * kDegToRad;
+  }
+  const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+  if (k.circle) {
+    const float radius = checked(c, field_rules::kRadius, r.shape.radius, report);
+    k.radius = std::max(radius * std::max(sx, sy), kMinExtent);
+  } else {
+    const Vec2 size = checkedSize(c, r.shape.size, report);
+    k.half = {std::max(0.5f * size.x * sx, kMinExtent), std::max(0.5f * size.y * sy, kMinExtent)};
+  }
+  if (!finite(k.center) || !finite(k.angle)) k.center = {}, k.angle = 0;
+  return k;
+}
+
+namespace {
+void fillShape(const ShapeKey& k, b2CircleShape& circle, b2PolygonShape& poly) {
+  if (k.circle) {
+    circle.m_radius = k.radius;
+    circle.m_p = toB2(k.center);
+  } else {
+    poly.SetAsBox(k.half.x, k.half.y, toB2(k.center), k.angle);
+  }
+}
+}  // namespace
+
+void PhysicsWorld::Impl::build(ColliderRec& r, std::uint32_t slot, const ShapeKey& key, bool report) {
+  const Collider& c = *r.owner;
+  const auto self = static_cast<std::uint32_t>(&r - colliders.data());
+  b2Body* target = nullptr;
+  if (slot == kNone) {
+    const Object& o = *r.object;
+    const Vec2 p = o.position().xy();
+    const float angle = o.rotation() * kDegToRad;
+    if (!finite(p) || !finite(angle)) {
+      if (!r.poseError)
+        logError(o.path(), ", component ", c.type().name,
+                 ": the object's position or rotation is not finite; the collider stays out");
+      r.poseError = true;
+      return;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = toB2(p);
+    def.angle = angle;
+    r.ownBody = b2.CreateBody(&def);
+    target = r.ownBody;
+  } else {
+    bodyInfo[slot].attached.push_back(self);
+    markMass(slot);
+    target = bodies[slot].body;
+    if (bodies[slot].object == r.object) bodies[slot].ownColliders = true;
+  }
+  r.poseError = false;
+  b2CircleShape circle;
+  b2PolygonShape poly;
+  fillShape(key, circle, poly);
+  b2FixtureDef def;
+  def.shape = key.circle ? static_cast<const b2Shape*>(&circle) : &poly;
+  def.density = 0;  // masses are set per body
+  def.friction = checked(c, field_rules::kFriction, r.friction, report);
+  def.restitution = checked(c, field_rules::kBounciness, r.bounciness, report);
+  def.isSensor = r.trigger;
+  def.userData.pointer = self + 1;
+  r.fixture = target->CreateFixture(&def);
+  r.bodySlot = slot;
+  r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
+  r.key = key;
+  r.needsBuild = false;
+}
+
+// Changes the shape where it is: an overlap that goes on stays one overlap.
+void PhysicsWorld::Impl::reshape(ColliderRec& r, const ShapeKey& key) {
+  b2Shape* shape = r.fixture->GetShape();
+  if (key.circle) {
+    auto* circle = static_cast<b2CircleShape*>(shape);
+    circle->m_radius = key.radius;
+    circle->m_p = toB2(key.center);
+  } else {
+    static_cast<b2PolygonShape*>(shape)->SetAsBox(key.half.x, key.half.y, toB2(key.center), key.angle);
+  }
+  r.key = key;
+  if (r.bodySlot != kNone) markMass(r.bodySlot);
+}
+
+void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
+  ColliderRec& r = colliders[self];
+  const Collider& c = *r.owner;
+  const Object& o = *r.object;
+  const std::uint64_t revision = o.transformRevision();
+  const bool moved = revision != r.revision;
+  const bool fieldsChanged = r.fieldsChanged;
+  if (!r.needsBuild && !r.recheckBody && !moved && !fieldsChanged) return;
+  r.revision = revision;
+  if (fieldsChanged) {
+    // These live in the fixture's definition: a new fixture takes them.
+    if (r.fieldsRead && (c.isTrigger() != r.trigger || !same(c.friction(), r.friction) ||
+                         !same(c.bounciness(), r.bounciness)))
+      r.needsBuild = true;
+    r.shape = c.localShape();
+    r.offset = c.offset();
+    r.trigger = c.isTrigger();
+    r.friction = c.friction();
+    r.bounciness = c.bounciness();
+    r.fieldsRead = true;
+    r.fieldsChanged = false;
+  }
+  std::uint32_t slot = r.bodySlot;
+  const bool onBodyObject = slot != kNone && r.bodyObject == &o;
+  // On its body's own object, only the scale can change the shape.
+  if (onBodyObject && !fieldsChanged && !r.needsBuild && !r.recheckBody && same(scaleOf(o), r.scale)) return;
+  const bool ancestorsStayed = sameAncestors(r, o);
+  if (r.needsBuild || r.recheckBody || (moved && !onBodyObject && !ancestorsStayed)) {
+    slot = bodySlotFor(c);
+    if (slot != r.bodySlot) r.needsBuild = true;
+    r.recheckBody = false;
+  }
+  // A static shape sits at its own body's origin: only fields and scale change it.
+  const Vec2 scale = scaleOf(o);
+  const bool keyStands =
+      r.ownBody && slot == kNone && !fieldsChanged && !r.needsBuild && same(scale, r.scale);
+  const ShapeKey key = keyStands ? r.key : shapeKey(r, slot, fieldsChanged || r.needsBuild);
+  r.scale = scale;
+  if (r.needsBuild) {
+    destroyFixture(r);
+    build(r, slot, key, fieldsChanged);
+    // What is not on its body's own object follows its object's moves by itself.
+    setWatched(self, r.fixture && (slot == kNone || bodies[slot].object != &o));
+    return;
+  }
+  if (!r.fixture) return;
+  const bool reshaped = !keyStands && !key.near(r.key);
+  if (reshaped) reshape(r, key);
+  b2Body* body = r.fixture->GetBody();
+  if (r.ownBody) {
+    const b2Vec2 p = toB2(o.position().xy());
+    const float angle = o.rotation() * kDegToRad;
+    if (finite(fromB2(p)) && finite(angle) &&
+        (reshaped || !(p == body->GetPosition()) || angle != body->GetAngle()))
+      body->SetTransform(p, angle);
+  } else if (reshaped) {
+    // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+  }
+}
+
+void PhysicsWorld::Impl::syncColliders() {
+  for (std::size_t i = 0; i < watched.size(); ++i) {
+    const std::uint32_t slot = watched[i];
+    ColliderRec& r = colliders[slot];
+    if (!r.queued && r.object->transformRevision() != r.revision) queueCollider(slot);
+  }
+  // In slot order, as the fixtures were always built: the same scene gives the same world.
+  std::sort(changedColliders.begin(), changedColliders.end());
+  for (std::size_t i = 0; i < changedColliders.size(); ++i) {
+    const std::uint32_t slot = changedColliders[i];
+    ColliderRec& r = colliders[slot];
+    r.queued = false;
+    if (r.owner) syncCollider(slot);
+  }
+  changedColliders.clear();
+}
+
+}  // namespace eng

@@ -28,12 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void checkContracts(const eng::Object& o, eng::ContractReport& report) {
-  for (const auto& c : o.components())
-    if (c->type().contract) c->type().contract(*c, report);
-  for (const eng::Object* child : o.children()) checkContracts(*child, report);
-}
-
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -111,7 +105,7 @@ int main(int argc, char** argv) {
       eng::ContractReport report = kind == "scenes"
                                        ? eng::ContractReport({built.roots.begin(), built.roots.end()})
                                        : eng::ContractReport();
-      for (eng::Object* root : built.roots) checkContracts(*root, report);
+      for (eng::Object* root : built.roots) report.checkTree(*root);
       std::vector<std::string> found = report.problems();
       if (kind == "scenes")
         for (auto& p : checkLevel(name, built, scenes)) found.push_back(std::move(p));

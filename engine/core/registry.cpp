@@ -46,6 +46,12 @@ void ContractReport::warn(const Object& object, std::string message) {
   warnings_.push_back(object.path() + ": " + std::move(message));
 }
 
+void ContractReport::checkTree(const Object& root) {
+  for (const auto& c : root.components())
+    if (c->type().contract) c->type().contract(*c, *this);
+  for (const Object* child : root.children()) checkTree(*child);
+}
+
 const FieldInfo* TypeInfo::field(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;

@@ -109,6 +109,8 @@ class ContractReport {
   void fail(const Object& object, std::string message);
   // A layout that runs but is most likely a mistake: shown by the checker without failing it.
   void warn(const Object& object, std::string message);
+  // Runs the layout contract of every component of root and of all its descendants.
+  void checkTree(const Object& root);
   const std::vector<std::string>& problems() const { return problems_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
   bool checkingScene() const { return !sceneRoots_.empty(); }

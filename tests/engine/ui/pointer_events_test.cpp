@@ -13,19 +13,13 @@
 
 namespace {
 
-void checkContracts(const eng::Object& o, eng::ContractReport& report) {
-  for (const auto& c : o.components())
-    if (c->type().contract) c->type().contract(*c, report);
-  for (const eng::Object* child : o.children()) checkContracts(*child, report);
-}
-
 std::vector<std::string> contractProblems(uitest::UiWorld& w, const std::string& scene) {
   eng::SceneFile file(w.world);
   std::string error;
   const auto built = file.buildScene(scene, error);
   EXPECT_EQ(error, "");
   eng::ContractReport report;
-  for (const eng::Object* root : built.roots) checkContracts(*root, report);
+  for (const eng::Object* root : built.roots) report.checkTree(*root);
   return report.problems();
 }
 

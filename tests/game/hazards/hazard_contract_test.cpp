@@ -1,6 +1,8 @@
 // The hazards' layout contracts and the rule on shooters' levels, as the scene checker runs them:
 // intact prefabs and the sample scene pass, and each broken layout is named.
 
+#include "support/contract_expect.hpp"
+
 #include "engine/anim/animator.hpp"
 #include "engine/content/scene_file.hpp"
 #include "engine/physics/body.hpp"
@@ -28,12 +30,6 @@ struct Broken {
   const char* expected;  // part of a reported problem; empty: no problem at all
 };
 void PrintTo(const Broken& row, std::ostream* out) { *out << row.name; }
-
-void checkTree(const eng::Object& o, eng::ContractReport& report) {
-  for (const auto& c : o.components())
-    if (c->type().contract) c->type().contract(*c, report);
-  for (const eng::Object* child : o.children()) checkTree(*child, report);
-}
 
 eng::Object* named(const std::vector<eng::Object*>& roots, const std::string& path) {
   for (eng::Object* r : roots) {
@@ -82,14 +78,8 @@ TEST_P(HazardContracts, NameWhatIsBroken) {
   const std::shared_ptr<eng::Object> made = b.breakIt ? b.breakIt(built.roots, world()) : nullptr;
   eng::ContractReport report =
       scene ? eng::ContractReport({built.roots.begin(), built.roots.end()}) : eng::ContractReport();
-  for (eng::Object* root : built.roots) checkTree(*root, report);
-  std::string all;
-  for (const auto& p : report.problems()) all += p + "\n";
-  if (std::string(b.expected).empty()) {
-    EXPECT_TRUE(report.problems().empty()) << all;
-  } else {
-    EXPECT_NE(all.find(b.expected), std::string::npos) << "got:\n" << all;
-  }
+  for (eng::Object* root : built.roots) report.checkTree(*root);
+  testsupport::expectContractProblem(report, b.expected);
 }
 
 using Roots = const std::vector<eng::Object*>&;

@@ -2,6 +2,8 @@
 // prefab passes, each broken layout is named, and a scene with blinking blocks but no stopwatch is
 // warned about.
 
+#include "support/contract_expect.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/registry.hpp"
 #include "game/platforms/CircularMovement.hpp"
@@ -25,12 +27,6 @@ struct Broken {
 };
 void PrintTo(const Broken& row, std::ostream* out) { *out << row.name; }
 
-void checkTree(const eng::Object& o, eng::ContractReport& report) {
-  for (const auto& c : o.components())
-    if (c->type().contract) c->type().contract(*c, report);
-  for (const eng::Object* child : o.children()) checkTree(*child, report);
-}
-
 // Detached objects are kept alive until the end of the test.
 std::vector<std::shared_ptr<eng::Object>> kept;
 void detach(eng::Object* o) {
@@ -51,14 +47,8 @@ TEST_P(SceneryContracts, NameWhatIsBroken) {
   ASSERT_TRUE(built.root) << error;
   if (b.breakIt) b.breakIt(*built.root);
   eng::ContractReport report;
-  checkTree(*built.root, report);
-  std::string all;
-  for (const auto& p : report.problems()) all += p + "\n";
-  if (std::string(b.expected).empty()) {
-    EXPECT_TRUE(report.problems().empty()) << all;
-  } else {
-    EXPECT_NE(all.find(b.expected), std::string::npos) << "got:\n" << all;
-  }
+  report.checkTree(*built.root);
+  testsupport::expectContractProblem(report, b.expected);
 }
 
 Broken intact(const char* prefab) { return {prefab, prefab, {}, ""}; }
@@ -131,7 +121,7 @@ TEST_F(SceneWarning, BlinkingBlocksWithoutAStopwatchAreWarnedAbout) {
     std::vector<const eng::Object*> roots{blocks.root};
     if (withHud) roots.push_back(hud.root);
     eng::ContractReport report(roots);
-    checkTree(*blocks.root, report);
+    report.checkTree(*blocks.root);
     EXPECT_TRUE(report.problems().empty());
     ASSERT_EQ(report.warnings().size(), withHud ? 0u : 1u);
     if (!withHud) {

@@ -1,6 +1,8 @@
 // The object-layout contracts of the player, the stars and the double platform, as the scene
 // checker runs them: intact prefabs pass, and each kind of broken layout is named.
 
+#include "support/contract_expect.hpp"
+
 #include "engine/anim/animator.hpp"
 #include "engine/content/scene_file.hpp"
 #include "engine/core/registry.hpp"
@@ -21,12 +23,6 @@ struct Broken {
 };
 void PrintTo(const Broken& row, std::ostream* out) { *out << row.name; }
 
-void checkTree(const eng::Object& o, eng::ContractReport& report) {
-  for (const auto& c : o.components())
-    if (c->type().contract) c->type().contract(*c, report);
-  for (const eng::Object* child : o.children()) checkTree(*child, report);
-}
-
 class LayoutContracts : public playtest::GameplayTest, public testing::WithParamInterface<Broken> {};
 
 TEST_P(LayoutContracts, NameWhatIsBroken) {
@@ -37,14 +33,8 @@ TEST_P(LayoutContracts, NameWhatIsBroken) {
   ASSERT_TRUE(built.root) << error;
   const std::shared_ptr<eng::Object> made = b.breakIt ? b.breakIt(*built.root, world()) : nullptr;
   eng::ContractReport report;
-  checkTree(*built.root, report);
-  std::string all;
-  for (const auto& p : report.problems()) all += p + "\n";
-  if (std::string(b.expected).empty()) {
-    EXPECT_TRUE(report.problems().empty()) << all;
-  } else {
-    EXPECT_NE(all.find(b.expected), std::string::npos) << "got:\n" << all;
-  }
+  report.checkTree(*built.root);
+  testsupport::expectContractProblem(report, b.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -102,7 +102,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  markTransformDirty();
+  markTransformDirty(true);
 
   if (!inWorld_) return;
   const bool nowActive = activeInHierarchy();
@@ -112,10 +112,11 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     world_->deactivateTree(*this);
 }
 
-void Object::markTransformDirty() {
+void Object::markTransformDirty(bool scaled) {
   dirty_ = true;
   ++revision_;
-  for (Object* c : children_) c->markTransformDirty();
+  if (listener_) listener_->transformChanged(listenerToken_, scaled);
+  for (Object* c : children_) c->markTransformDirty(scaled);
 }
 
 void Object::updateWorld() const {
@@ -139,19 +140,19 @@ void Object::updateWorld() const {
 
 void Object::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalEulerAngles(Vec3 e) {
   localEuler_ = e;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalRotation(float degrees) {
   localEuler_.z = degrees;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalScale(Vec3 s) {
   localScale_ = s;
-  markTransformDirty();
+  markTransformDirty(true);
 }
 
 Vec3 Object::position() const {
@@ -195,7 +196,10 @@ Component& Object::addComponent(std::shared_ptr<Component> component) {
   c.object_ = this;
   if (!c.type_) c.type_ = Registry::instance().find(typeid(c));
   ENGINE_ASSERT(c.type_, "component class not registered (ENGINE_REGISTER_TYPE missing in its .cpp)");
-  if (c.type_) eventHooks_ |= c.type_->eventHooks;
+  if (c.type_ && (eventHooks_ | c.type_->eventHooks) != eventHooks_) {
+    eventHooks_ |= c.type_->eventHooks;
+    ++world_->eventHooksRevision_;
+  }
   components_.push_back(std::move(component));
   if (inWorld_ && activeInHierarchy()) {
     world_->createComponent(c);

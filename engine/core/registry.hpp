@@ -132,6 +132,7 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, ContractReport&)> contract;
   std::uint8_t eventHooks = 0;  // EventHooks bits
+  std::uint8_t frameHooks = 0;  // FrameHooks bits
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -261,6 +262,8 @@ class Registry {
     info->clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
     if constexpr (requires { T::template eventHooksOf<T>(); })
       info->eventHooks = T::template eventHooksOf<T>();
+    if constexpr (requires { T::template frameHooksOf<T>(); })
+      info->frameHooks = T::template frameHooksOf<T>();
     TypeBuilder<T> builder(*info);
     T::describe(builder);
     return add(std::move(info));

@@ -27,6 +27,7 @@ PhysicsWorld::Impl::~Impl() { b2.SetContactListener(nullptr); }
 void PhysicsWorld::Impl::step(float stepSeconds) {
   dt = stepSeconds;
   syncBodies();
+  forgetHearing();
   syncColliders();
   for (std::uint32_t slot : massQueue)
     if (bodies[slot].body && bodyInfo[slot].massQueued) applyMass(slot);

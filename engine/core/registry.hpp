@@ -13,9 +13,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/core/tag_mask.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,7 +133,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, ContractReport&)> contract;
-  std::uint8_t eventHooks = 0;  // EventHooks bits
+  std::uint8_t eventHooks = 0;    // EventHooks bits
+  TagMask heardTags = kEveryTag;  // the tags its trigger handler reacts to
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -261,6 +264,12 @@ class Registry {
     info->clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
     if constexpr (requires { T::template eventHooksOf<T>(); })
       info->eventHooks = T::template eventHooksOf<T>();
+    // A behaviour whose trigger handler reacts only to some tags names them in kHeardTags; the
+    // physics then makes no trigger pairs that nobody would react to.
+    if constexpr (requires { std::size(T::kHeardTags); }) {
+      info->heardTags = kSharedTagBit;
+      for (std::string_view tag : T::kHeardTags) info->heardTags |= tagBit(tag);
+    }
     TypeBuilder<T> builder(*info);
     T::describe(builder);
     return add(std::move(info));

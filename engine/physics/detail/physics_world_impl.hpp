@@ -113,7 +113,7 @@ struct ColliderRec {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl : public b2ContactListener {
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   using BodyHot = physics_detail::BodyHot;
   using BodyCold = physics_detail::BodyCold;
   using ColliderRec = physics_detail::ColliderRec;
@@ -140,6 +140,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   std::vector<std::uint32_t> changedColliders;  // to be looked at before the next step
   std::vector<std::uint32_t> watched;           // colliders whose own object's moves are looked for
   std::vector<AreaEffector*> effectors;
+  std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
   // Overlap counts per pair of collider slots whose events someone hears; an entry is reported on 0 -> 1.
   std::unordered_map<std::uint64_t, int> touching;
   // Pairs that a body type switch ended; they are not reported when they begin again next step.
@@ -183,6 +184,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
   void syncColliders();
 
   // Events (physics_world_contacts.cpp).
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void refilter(std::uint32_t colliderSlot);
+  void refilterObject(const Object& o);
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   void dispatch();

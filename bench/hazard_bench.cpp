@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/hazards/BolaDisparoController.hpp"
 #include "game/hazards/Enemigo1Controller.hpp"
@@ -91,6 +92,8 @@ void BM_HazardLabFrame(benchmark::State& state) {
   bench::timeFrames(state, lab.world, 600);  // after ten seconds, shots in flight everywhere
   if (!lab.playerAlive()) state.SkipWithError("the player died: the crowd no longer plays the scene");
   state.counters["live_shots"] = static_cast<double>(lab.liveShots());
+  // Overlapping shape pairs that the physics keeps and tests every step.
+  state.counters["pairs"] = lab.world.system<eng::PhysicsWorld>().pairCount();
 }
 BENCHMARK(BM_HazardLabFrame)->Unit(benchmark::kMicrosecond);
 

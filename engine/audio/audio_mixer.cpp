@@ -28,8 +28,12 @@ void AudioMixer::mix(MixState& state, std::span<float> out) {
     const float target = v.stopping ? 0.0f : std::clamp(v.gain, 0.0f, 1.0f) * master;
     const float start = v.appliedGain < 0 ? target : v.appliedGain;
     const std::size_t size = samples->size();
+    const float* clip = samples->data();
+    float* dst = out.data();
     std::size_t pos = v.position;
-    for (std::size_t i = 0; i < n; ++i) {
+    // In runs that stop only at the clip's end or the buffer's, so that the steady part is a plain
+    // multiply-add over contiguous samples.
+    for (std::size_t i = 0; i < n;) {
       if (pos >= size) {
         if (!v.loop) {
           v.ended = true;
@@ -37,9 +41,16 @@ void AudioMixer::mix(MixState& state, std::span<float> out) {
         }
         pos = 0;
       }
-      const float g =
-          i < ramp ? start + (target - start) * static_cast<float>(i + 1) / static_cast<float>(ramp) : target;
-      out[i] += (*samples)[pos++] * g;
+      const std::size_t run = std::min(n - i, size - pos);
+      const float* src = clip + pos;
+      float* to = dst + i;
+      std::size_t k = 0;
+      for (const std::size_t ramped = i < ramp ? std::min(run, ramp - i) : 0; k < ramped; ++k)
+        to[k] +=
+            src[k] * (start + (target - start) * static_cast<float>(i + k + 1) / static_cast<float>(ramp));
+      for (; k < run; ++k) to[k] += src[k] * target;
+      pos += run;
+      i += run;
     }
     v.position = pos;
     v.appliedGain = target;

@@ -61,6 +61,9 @@ class Component : public std::enable_shared_from_this<Component> {
   // Runs once when the component is destroyed (its object destroyed, a scene unloaded, or the
   // component itself destroyed), after onDisable.
   virtual void onDestroy() {}
+  // Its object's tag, or the tags that the object's behaviours hear, changed while it was in the
+  // world (engine components that filter by tags look again).
+  virtual void onObjectTagsChanged() {}
 
  private:
   friend class Object;

@@ -12,8 +12,28 @@ ObjectRef::ObjectRef(Object* object) {
   if (object) ptr_ = object->weak_from_this();
 }
 
-Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+namespace {
+TagMask untaggedBit() {
+  static const TagMask bit = tagBit("Untagged");
+  return bit;
+}
+}  // namespace
+
+Object::Object(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), tagBit_(untaggedBit()) {}
 Object::~Object() = default;
+
+void Object::setTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  tagBit_ = eng::tagBit(tag_);
+  tagsChanged();
+}
+
+void Object::tagsChanged() {
+  if (!inWorld_) return;
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onObjectTagsChanged();
+}
 
 std::string Object::path() const {
   std::string p;
@@ -196,10 +216,13 @@ Component& Object::addComponent(std::shared_ptr<Component> component) {
   c.object_ = this;
   if (!c.type_) c.type_ = Registry::instance().find(typeid(c));
   ENGINE_ASSERT(c.type_, "component class not registered (ENGINE_REGISTER_TYPE missing in its .cpp)");
-  if (c.type_ && (eventHooks_ | c.type_->eventHooks) != eventHooks_) {
+  const TagMask heardBefore = heardTags_;
+  if (c.type_) {
+    if ((eventHooks_ | c.type_->eventHooks) != eventHooks_) ++world_->eventHooksRevision_;
     eventHooks_ |= c.type_->eventHooks;
-    ++world_->eventHooksRevision_;
+    if (c.type_->eventHooks & EventHooks::kTriggerEnter) heardTags_ |= c.type_->heardTags;
   }
+  if (heardTags_ != heardBefore) tagsChanged();
   components_.push_back(std::move(component));
   if (inWorld_ && activeInHierarchy()) {
     world_->createComponent(c);

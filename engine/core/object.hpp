@@ -5,6 +5,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/core/tag_mask.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -39,8 +40,12 @@ class Object : public std::enable_shared_from_this<Object> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view t) const { return tag_ == t; }
+  // The tag's bit, and the tags that the trigger handlers of the behaviours ever attached here
+  // react to: a trigger pair is made only when one side hears a tag of the other.
+  TagMask tagBit() const { return tagBit_; }
+  TagMask heardTags() const { return heardTags_; }
   // "/Root/Child/Grandchild", for messages.
   std::string path() const;
 
@@ -151,6 +156,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Component;
   // `scaled`: the world scale may have changed too (a new scale or a new parent).
   void markTransformDirty(bool scaled);
+  void tagsChanged();
   void updateWorld() const;
   void detachFromParent();
 
@@ -178,6 +184,8 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string tag_ = "Untagged";
   bool inWorld_ = false;  // false while a scene or copy is being built
   std::uint8_t eventHooks_ = 0;
+  TagMask tagBit_;
+  TagMask heardTags_ = 0;
   std::vector<std::shared_ptr<Component>> components_;
 };
 

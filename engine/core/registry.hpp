@@ -13,9 +13,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/core/tag_mask.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,8 +133,9 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, ContractReport&)> contract;
-  std::uint8_t eventHooks = 0;  // EventHooks bits
-  std::uint8_t frameHooks = 0;  // FrameHooks bits
+  std::uint8_t eventHooks = 0;    // EventHooks bits
+  std::uint8_t frameHooks = 0;    // FrameHooks bits
+  TagMask heardTags = kEveryTag;  // the tags its trigger handler reacts to
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -264,6 +267,12 @@ class Registry {
       info->eventHooks = T::template eventHooksOf<T>();
     if constexpr (requires { T::template frameHooksOf<T>(); })
       info->frameHooks = T::template frameHooksOf<T>();
+    // A behaviour whose trigger handler reacts only to some tags names them in kHeardTags; the
+    // physics then makes no trigger pairs that nobody would react to.
+    if constexpr (requires { std::size(T::kHeardTags); }) {
+      info->heardTags = kSharedTagBit;
+      for (std::string_view tag : T::kHeardTags) info->heardTags |= tagBit(tag);
+    }
     TypeBuilder<T> builder(*info);
     T::describe(builder);
     return add(std::move(info));

@@ -79,6 +79,10 @@ void Body::onDisable() {
   if (physics_) physics_->removeBody(*this);
 }
 
+void Body::onObjectTagsChanged() {
+  if (inSimulation()) physics_->refilter(*this);
+}
+
 void Body::setBodyType(BodyType t) {
   settings_.bodyType = t;
   if (inSimulation()) physics_->applyBodyType(*this);

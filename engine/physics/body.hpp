@@ -82,6 +82,7 @@ class Body : public Component {
  protected:
   void onEnable() override;
   void onDisable() override;
+  void onObjectTagsChanged() override;
 
  private:
   friend class PhysicsWorld;

@@ -36,6 +36,11 @@ void Collider::setBounciness(float bounciness) {
   settingsChanged();
 }
 
+void Collider::onObjectTagsChanged() {
+  if (handle_.valid())
+    if (auto* physics = world().findSystem<PhysicsWorld>()) physics->refilter(*this);
+}
+
 void Collider::onEnable() { world().system<PhysicsWorld>().addCollider(*this); }
 
 void Collider::onDisable() {

@@ -73,6 +73,7 @@ class Collider : public Component {
   void settingsChanged();
   void onEnable() override;
   void onDisable() override;
+  void onObjectTagsChanged() override;
 
  private:
   friend class PhysicsWorld;

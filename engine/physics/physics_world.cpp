@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/area_effector.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/detail/physics_world_impl.hpp"
 
@@ -20,9 +21,13 @@ constexpr int32 kPositionIterations = 3;
 PhysicsWorld::Impl::Impl(World& w) : world(w), b2(b2Vec2(0, 0)), dt(Time::kFixedStep) {
   b2.SetAllowSleeping(false);
   b2.SetContactListener(this);
+  b2.SetContactFilter(this);
 }
 
-PhysicsWorld::Impl::~Impl() { b2.SetContactListener(nullptr); }
+PhysicsWorld::Impl::~Impl() {
+  b2.SetContactListener(nullptr);
+  b2.SetContactFilter(nullptr);
+}
 
 void PhysicsWorld::Impl::step(float stepSeconds) {
   dt = stepSeconds;
@@ -66,16 +71,31 @@ void PhysicsWorld::removeCollider(Collider& collider) { impl_->removeCollider(co
 
 void PhysicsWorld::addEffector(AreaEffector& effector) {
   auto& list = impl_->effectors;
-  if (std::find(list.begin(), list.end(), &effector) == list.end()) list.push_back(&effector);
+  if (std::find(list.begin(), list.end(), &effector) != list.end()) return;
+  list.push_back(&effector);
+  // Its triggers now push whatever enters them: their pairs are made whoever hears them.
+  if (++impl_->effectorObjects[&effector.object()] == 1) impl_->refilterObject(effector.object());
 }
 
 void PhysicsWorld::removeEffector(AreaEffector& effector) {
   auto& list = impl_->effectors;
-  list.erase(std::remove(list.begin(), list.end(), &effector), list.end());
+  const auto it = std::find(list.begin(), list.end(), &effector);
+  if (it == list.end()) return;
+  list.erase(it);
+  const auto count = impl_->effectorObjects.find(&effector.object());
+  if (--count->second > 0) return;
+  impl_->effectorObjects.erase(count);
+  impl_->refilterObject(effector.object());
 }
 
 void PhysicsWorld::bodyChanged(Body& body) { impl_->bodyChanged(body); }
 void PhysicsWorld::colliderChanged(Collider& collider) { impl_->colliderChanged(collider); }
+
+void PhysicsWorld::refilter(Collider& collider) { impl_->refilter(collider.handle().index()); }
+
+void PhysicsWorld::refilter(Body& body) {
+  for (std::uint32_t c : impl_->bodyInfo[body.handle().index()].attached) impl_->refilter(c);
+}
 
 Vec2 PhysicsWorld::velocity(const Body& body) const {
   return fromB2(impl_->hot(body).body->GetLinearVelocity());
@@ -132,5 +152,6 @@ bool PhysicsWorld::shapeBounds(const Collider& collider, Vec2& lower, Vec2& uppe
 
 int PhysicsWorld::bodyCount() const { return impl_->bodyCount; }
 int PhysicsWorld::colliderCount() const { return impl_->colliderCount; }
+int PhysicsWorld::pairCount() const { return impl_->b2.GetContactCount(); }
 
 }  // namespace eng

@@ -52,6 +52,9 @@ class PhysicsWorld : public System {
   // A field of the component was written: it is taken again before the next step.
   void bodyChanged(Body& body);
   void colliderChanged(Collider& collider);
+  // The tags of the collider's object, or of the body's, changed: its pairs are made again.
+  void refilter(Collider& collider);
+  void refilter(Body& body);
 
   // The world-space box around a collider's shape as the simulation holds it (with the changes of
   // the last step applied); false when the collider has no shape in the simulation.
@@ -60,6 +63,9 @@ class PhysicsWorld : public System {
   // How many bodies and colliders are in the simulation (for tests and tools).
   int bodyCount() const;
   int colliderCount() const;
+  // How many pairs of overlapping shapes the simulation keeps (a trigger pair that neither side
+  // reacts to is never made).
+  int pairCount() const;
 
  private:
   struct Impl;

@@ -1,7 +1,9 @@
-// Box2D's contact listener and the step's events. Box2D calls the listener inside Step with the
-// world locked: pairs are recorded there and dispatched after the step, each pair once. A pair is
-// recorded only when a side hears its kind of event (an object of that side holds a behaviour that
-// overrides the hook), so that the crowd of contacts nobody handles costs nothing beyond Box2D.
+// Box2D's contact filter and listener, and the step's events. Box2D calls the listener inside Step
+// with the world locked: pairs are recorded there and dispatched after the step, each pair once. A
+// pair is recorded only when a side hears its kind of event (an object of that side holds a
+// behaviour that overrides the hook), so that the crowd of contacts nobody handles costs nothing
+// beyond Box2D. A trigger pair that no trigger handler of either side would react to, by the tags
+// the handlers name, is not even made: Box2D would test its overlap every step for nothing.
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -27,6 +29,15 @@ constexpr std::uint8_t kHearingKnown = 0x80;
 
 std::uint8_t hookOf(bool trigger) { return trigger ? EventHooks::kTriggerEnter : EventHooks::kContact; }
 
+// The tags a collider's events carry (its own object's, and its body's object's) and the tags the
+// trigger handlers that hear its events react to.
+TagMask tagsOf(const ColliderRec& r) {
+  return r.object->tagBit() | (r.bodyObject ? r.bodyObject->tagBit() : 0);
+}
+TagMask heardBy(const ColliderRec& r) {
+  return r.object->heardTags() | (r.bodyObject ? r.bodyObject->heardTags() : 0);
+}
+
 }  // namespace
 
 // Before the step's colliders are synchronised: what may have changed who hears them is looked up
@@ -50,6 +61,30 @@ std::uint8_t PhysicsWorld::Impl::hearingOf(std::uint32_t slot) {
     h = kHearingKnown | r.object->eventHooks() | (r.bodyObject ? r.bodyObject->eventHooks() : 0);
   }
   return h;
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+  if (!a->IsSensor() && !b->IsSensor()) return true;
+  const ColliderRec& ra = colliders[slotOf(a)];
+  const ColliderRec& rb = colliders[slotOf(b)];
+  // An effector pushes whatever overlaps its triggers.
+  if (!effectorObjects.empty() &&
+      (effectorObjects.contains(ra.object) || effectorObjects.contains(rb.object)))
+    return true;
+  return (heardBy(ra) & tagsOf(rb)) != 0 || (heardBy(rb) & tagsOf(ra)) != 0;
+}
+
+void PhysicsWorld::Impl::refilter(std::uint32_t colliderSlot) {
+  // Its pairs are looked at again before the next step's contacts are updated, and pairs it did
+  // not have are looked for.
+  if (b2Fixture* f = colliders[colliderSlot].fixture) f->Refilter();
+}
+
+void PhysicsWorld::Impl::refilterObject(const Object& o) {
+  for (const auto& comp : o.components())
+    if (auto* c = dynamic_cast<const Collider*>(comp.get()); c && c->handle().valid())
+      refilter(c->handle().index());
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {

@@ -5,9 +5,13 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
 
+#include <string_view>
+
 class DestructorNubes : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<DestructorNubes>& t);
+  // Only clouds are removed: no other body makes a pair with its trigger.
+  static constexpr std::string_view kHeardTags[] = {"Nube"};
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

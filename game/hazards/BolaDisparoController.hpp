@@ -16,11 +16,15 @@
 #include "engine/core/registry.hpp"
 #include "game/hazards/Aabb.hpp"
 
+#include <string_view>
+
 class PlayerController;
 
 class BolaDisparoController : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<BolaDisparoController>& t);
+  // The tags that end a shot; it flies through everything else without a pair.
+  static constexpr std::string_view kHeardTags[] = {"Player", "Untagged"};
   static constexpr float kMargin = 10;
   static constexpr float kReachWithoutBounds = 100;
 

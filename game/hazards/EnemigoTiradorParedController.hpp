@@ -9,9 +9,13 @@
 
 #include "game/hazards/Shooter.hpp"
 
+#include <string_view>
+
 class EnemigoTiradorParedController : public Shooter {
  public:
   static void describe(eng::TypeBuilder<EnemigoTiradorParedController>& t);
+  // Its trigger area reacts to the player only: no other body makes a pair with it.
+  static constexpr std::string_view kHeardTags[] = {"Player"};
   static constexpr float kFirstCheckDelay = 0.5f;  // game seconds
 
   bool pausado = false;  // level content

@@ -7,6 +7,8 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 
+#include <string_view>
+
 namespace eng {
 class AudioSource;
 }
@@ -15,6 +17,8 @@ class PlayerController;
 class EstrellaController : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<EstrellaController>& t);
+  // Its trigger area reacts to the player only: no other body makes a pair with it.
+  static constexpr std::string_view kHeardTags[] = {"Player"};
 
   bool DevuelveEstrellaCogida() const { return cogida; }
 

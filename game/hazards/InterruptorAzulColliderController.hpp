@@ -5,9 +5,13 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
 
+#include <string_view>
+
 class InterruptorAzulColliderController : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<InterruptorAzulColliderController>& t);
+  // Its trigger area reacts to the player only: no other body makes a pair with it.
+  static constexpr std::string_view kHeardTags[] = {"Player"};
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

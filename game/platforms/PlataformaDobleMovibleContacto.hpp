@@ -5,9 +5,13 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 
+#include <string_view>
+
 class PlataformaDobleMovibleContacto : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<PlataformaDobleMovibleContacto>& t);
+  // Its trigger area reacts to the player only: no other body makes a pair with it.
+  static constexpr std::string_view kHeardTags[] = {"Player"};
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

@@ -6,9 +6,13 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 
+#include <string_view>
+
 class PlataformaDobleMovibleX3Contacto : public eng::Behaviour {
  public:
   static void describe(eng::TypeBuilder<PlataformaDobleMovibleX3Contacto>& t);
+  // Its trigger area reacts to the player only: no other body makes a pair with it.
+  static constexpr std::string_view kHeardTags[] = {"Player"};
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

@@ -115,7 +115,7 @@ struct ColliderRec {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl : public b2ContactListener, public TransformListener {
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public TransformListener {
   using BodyHot = physics_detail::BodyHot;
   using BodyCold = physics_detail::BodyCold;
   using ColliderRec = physics_detail::ColliderRec;
@@ -144,6 +144,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public TransformListener {
   std::vector<std::uint32_t> changedColliders;  // to be looked at before the next step
   std::vector<std::uint32_t> watched;           // colliders whose own object's moves are looked for
   std::vector<AreaEffector*> effectors;
+  std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
   // Per collider slot, the event hooks its objects hear (kHearingKnown set once looked up); forgotten
   // for the colliders queued for the step and for all when an object's hooks grew.
   std::vector<std::uint8_t> hearing;
@@ -192,6 +193,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public TransformListener {
   void syncColliders();
 
   // Events (physics_world_contacts.cpp).
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void refilter(std::uint32_t colliderSlot);
+  void refilterObject(const Object& o);
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   void forgetHearing();

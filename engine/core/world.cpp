@@ -15,6 +15,8 @@
 namespace eng {
 namespace {
 
+constexpr std::size_t kPassAhead = 4;  // how far ahead a pass over behaviours asks for the next ones
+
 BuiltObjects buildFromSource(World& world, const std::string& name, bool prefab, std::string& error) {
   SceneSource* source = SceneSource::installed();
   if (!source) {
@@ -88,8 +90,10 @@ void World::frame() {
   while (physicsAccumulator_ + 1e-9 >= Time::kFixedStep) {
     physicsAccumulator_ -= Time::kFixedStep;
     time_.inPhysicsStep_ = true;
-    // Behaviours created by a hook of this pass wait for the next one.
+    // Behaviours created by a hook of this pass wait for the next one. The behaviours lie wherever
+    // they were allocated: those a few places ahead are asked for while this one runs.
     for (std::size_t i = 0, n = physicsStepHooks_.size(); i < n; ++i) {
+      if (i + kPassAhead < n) __builtin_prefetch(physicsStepHooks_[i + kPassAhead]);
       Behaviour* b = physicsStepHooks_[i];
       if (b->live_ && b->started_) b->onPhysicsStep();
     }
@@ -101,6 +105,7 @@ void World::frame() {
   // 4. Repeating calls, frame hooks, systems.
   scheduler_.runInvokes();
   for (std::size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
+    if (i + kPassAhead < n) __builtin_prefetch(frameHooks_[i + kPassAhead]);
     Behaviour* b = frameHooks_[i];
     if (b->live_ && b->started_) b->onFrame();
   }
@@ -245,28 +250,29 @@ constexpr const char* kNotRegistered =
     "find-by-type of a class never registered (ENGINE_REGISTER_TYPE missing in its .cpp)";
 }  // namespace
 
-Component* World::findByType(std::type_index type) const {
+const std::vector<Component*>* World::ofType(const std::type_info& type) const {
+  if (auto cached = typeLists_.find(&type); cached != typeLists_.end()) return cached->second;
   auto it = byType_.find(type);
-  if (it == byType_.end()) {
-    ENGINE_ASSERT(Registry::instance().knows(type), kNotRegistered);
-    return nullptr;
-  }
-  for (Component* c : it->second) {
-    const Object& o = c->object();
-    if (!c->destroyed_ && !o.doomed_ && o.activeInHierarchy()) return c;
-  }
+  const std::vector<Component*>* list = it == byType_.end() ? nullptr : &it->second;
+  if (!list) ENGINE_ASSERT(Registry::instance().knows(type), kNotRegistered);
+  typeLists_.emplace(&type, list);
+  return list;
+}
+
+Component* World::findByType(const std::type_info& type) const {
+  if (const auto* list = ofType(type))
+    for (Component* c : *list) {
+      const Object& o = c->object();
+      if (!c->destroyed_ && !o.doomed_ && o.activeInHierarchy()) return c;
+    }
   return nullptr;
 }
 
-std::vector<Component*> World::liveOfType(std::type_index type) const {
+std::vector<Component*> World::liveOfType(const std::type_info& type) const {
   std::vector<Component*> out;
-  auto it = byType_.find(type);
-  if (it == byType_.end()) {
-    ENGINE_ASSERT(Registry::instance().knows(type), kNotRegistered);
-    return out;
-  }
-  for (Component* c : it->second)
-    if (!c->destroyed_ && !c->object().doomed_ && c->object().activeInHierarchy()) out.push_back(c);
+  if (const auto* list = ofType(type))
+    for (Component* c : *list)
+      if (!c->destroyed_ && !c->object().doomed_ && c->object().activeInHierarchy()) out.push_back(c);
   return out;
 }
 
@@ -281,8 +287,13 @@ void World::createComponent(Component& c) {
   if (c.created_ || c.destroyed_) return;
   c.created_ = true;
   c.creationIndex_ = nextCreationIndex_++;
-  byType_[c.type_->type].push_back(&c);
-  for (const auto& base : c.type_->bases) byType_[base].push_back(&c);
+  const auto index = [&](std::type_index t) {
+    auto [it, added] = byType_.try_emplace(t);
+    it->second.push_back(&c);
+    if (added) typeLists_.clear();
+  };
+  index(c.type_->type);
+  for (const auto& base : c.type_->bases) index(base);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     unstarted_.push_back(b);
     if (c.type_->frameHooks & FrameHooks::kPhysicsStep) physicsStepHooks_.push_back(b);

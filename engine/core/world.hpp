@@ -87,7 +87,7 @@ class World {
     requireFindable<T>();
     return static_cast<T*>(findByType(typeid(T)));
   }
-  Component* findByType(std::type_index type) const;
+  Component* findByType(const std::type_info& type) const;
   template <class T>
   std::vector<T*> findAllByType() const {
     requireFindable<T>();
@@ -169,7 +169,10 @@ class World {
   // A copy of the call order: a hook may create a system (first use), which must neither be called
   // twice nor make another one be skipped; it joins at the next call point.
   std::vector<System*> systemsNow() const { return systemOrder_; }
-  std::vector<Component*> liveOfType(std::type_index type) const;
+  std::vector<Component*> liveOfType(const std::type_info& type) const;
+  // The instances of a type (and of the classes naming it as a base), in creation order; null
+  // when none was ever created.
+  const std::vector<Component*>* ofType(const std::type_info& type) const;
 
   template <class Call>
   void sendEvent(Object& target, std::uint8_t hook, Call call);
@@ -209,6 +212,9 @@ class World {
   bool behavioursDestroyed_ = false;
   std::uint64_t eventHooksRevision_ = 0;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+  // byType_'s lists by the address of the type's type_info, found without hashing its name (game
+  // code asks every step); forgotten whenever byType_ gains a type.
+  mutable std::unordered_map<const std::type_info*, const std::vector<Component*>*> typeLists_;
   std::vector<Object*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextCreationIndex_ = 1;

@@ -290,8 +290,16 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+  // The Box2D bodies and the objects lie wherever they were allocated: ask for those of a few
+  // slots ahead while this one is written, so that a crowded scene does not wait on each in turn.
+  constexpr std::uint32_t kAhead = 8;
   const auto count = static_cast<std::uint32_t>(bodies.size());
   for (std::uint32_t slot = 0; slot < count; ++slot) {
+    if (slot + kAhead < count)
+      if (const BodyHot& next = bodies[slot + kAhead]; next.body) {
+        __builtin_prefetch(next.body);
+        __builtin_prefetch(next.object);
+      }
     BodyHot& h = bodies[slot];
     if (!h.body) continue;
     Object& o = *h.object;

@@ -43,6 +43,7 @@ TEST(FindByType, EarliestCreatedOnAnActiveObjectNotMarkedForDestruction) {
   auto& a = t.world->createObject("a");
   auto& b = t.world->createObject("b");
   auto& c = t.world->createObject("c");
+  EXPECT_EQ(t.world->findByType<Marker>(), nullptr) << "none created yet";
   // Created in the order b, a, c: creation order, not object order, decides.
   auto& mb = b.addComponent<Marker>();
   auto& ma = a.addComponent<Marker>();

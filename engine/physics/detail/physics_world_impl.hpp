@@ -151,6 +151,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   int bodyCount = 0, colliderCount = 0;
   int continuousBodies = 0;  // bodies in the simulation that ask for continuous collision
   float dt = 0;
+  double simulationSeconds = 0;  // inside b2World::Step, by Box2D's own profile
 
   void step(float stepSeconds);
 

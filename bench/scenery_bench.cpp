@@ -1,4 +1,4 @@
-// What the moving scenery costs, headless: one frame of a world holding 200 of each obstacle kind
+// What the moving scenery costs, headless: one frame of a world holding 200 (and 20) of each obstacle kind
 // (plate rows of two and three pairs, looping and grouped path platforms, quarter-turn, spinning
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
 // player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPerKind = 200;
 constexpr const char* kKinds[] = {"PlataformaDobleX2",
                                   "PlataformaDobleX3",
                                   "PlataformaRecorrido",
@@ -32,6 +31,7 @@ constexpr const char* kKinds[] = {"PlataformaDobleX2",
                                   "Viento"};
 
 void BM_SceneryFrame(benchmark::State& state) {
+  const auto perKind = static_cast<int>(state.range(0));
   auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
   const auto data = std::filesystem::temp_directory_path() / "starwisp-scenery-bench";
   std::filesystem::remove_all(data);
@@ -42,7 +42,7 @@ void BM_SceneryFrame(benchmark::State& state) {
   world.createObject("Reloj").addComponent<TiempoLevelController>().IniciarTiempo();
   int placed = 0;
   for (const char* kind : kKinds)
-    for (int i = 0; i < kPerKind; ++i, ++placed) {
+    for (int i = 0; i < perKind; ++i, ++placed) {
       const float x = 10.0f * static_cast<float>(placed % 50), y = 10.0f * static_cast<float>(placed / 50);
       if (!world.instantiate(eng::Template{.prefab = kind, .object = {}}, {x, y})) {
         eng::Log::setSink(std::move(quiet));
@@ -54,6 +54,6 @@ void BM_SceneryFrame(benchmark::State& state) {
   eng::Log::setSink(std::move(quiet));
   state.counters["obstacles"] = placed;
 }
-BENCHMARK(BM_SceneryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneryFrame)->ArgName("per_kind")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
 // player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
 
+#include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
 
 #include "engine/core/log.hpp"
@@ -33,10 +34,9 @@ constexpr const char* kKinds[] = {"PlataformaDobleX2",
 void BM_SceneryFrame(benchmark::State& state) {
   const auto perKind = static_cast<int>(state.range(0));
   auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
-  const auto data = std::filesystem::temp_directory_path() / "starwisp-scenery-bench";
-  std::filesystem::remove_all(data);
+  const std::string data = bench::freshDataDir("scenery");
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = data.string()});
+  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = data});
   world.instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
   world.instantiate(eng::Template{.prefab = "Player", .object = {}}, {-20, -20});
   world.createObject("Reloj").addComponent<TiempoLevelController>().IniciarTiempo();

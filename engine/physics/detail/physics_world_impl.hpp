@@ -38,8 +38,6 @@ constexpr std::uint32_t kNone = PhysicsHandle::kNone;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
-inline bool finite(float f) { return std::isfinite(f); }
-inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Everything a Box2D body takes from a Body's settings, checked.
 struct BodyValues {

@@ -51,6 +51,9 @@ class Behaviour : public Component {
   // Which of the physics event hooks the class Self overrides (EventHooks bits), for the registry.
   template <class Self>
   static constexpr std::uint8_t eventHooksOf();
+  // Which of onStart, onPhysicsStep and onFrame the class Self overrides (FrameHooks bits).
+  template <class Self>
+  static constexpr std::uint8_t frameHooksOf();
 
  protected:
   virtual void onStart() {}
@@ -73,6 +76,10 @@ struct HookProbe : T {
       !std::is_same_v<decltype(&HookProbe::onTriggerEnter), void (Behaviour::*)(Collider&)>;
   static constexpr bool contact =
       !std::is_same_v<decltype(&HookProbe::onContact), void (Behaviour::*)(Collider&)>;
+  static constexpr bool start = !std::is_same_v<decltype(&HookProbe::onStart), void (Behaviour::*)()>;
+  static constexpr bool physicsStep =
+      !std::is_same_v<decltype(&HookProbe::onPhysicsStep), void (Behaviour::*)()>;
+  static constexpr bool frame = !std::is_same_v<decltype(&HookProbe::onFrame), void (Behaviour::*)()>;
 };
 }  // namespace detail
 
@@ -81,6 +88,14 @@ constexpr std::uint8_t Behaviour::eventHooksOf() {
   using Probe = detail::HookProbe<Self>;
   return static_cast<std::uint8_t>((Probe::triggerEnter ? EventHooks::kTriggerEnter : 0) |
                                    (Probe::contact ? EventHooks::kContact : 0));
+}
+
+template <class Self>
+constexpr std::uint8_t Behaviour::frameHooksOf() {
+  using Probe = detail::HookProbe<Self>;
+  return static_cast<std::uint8_t>((Probe::start ? FrameHooks::kStart : 0) |
+                                   (Probe::physicsStep ? FrameHooks::kPhysicsStep : 0) |
+                                   (Probe::frame ? FrameHooks::kFrame : 0));
 }
 
 }  // namespace eng

@@ -18,6 +18,14 @@ struct EventHooks {
   static constexpr std::uint8_t kContact = 2;
 };
 
+// The frame loop's hooks a behaviour class overrides: each pass of the frame visits only the
+// behaviours whose class has the hook.
+struct FrameHooks {
+  static constexpr std::uint8_t kStart = 1;
+  static constexpr std::uint8_t kPhysicsStep = 2;
+  static constexpr std::uint8_t kFrame = 4;
+};
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;

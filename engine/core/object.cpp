@@ -122,7 +122,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  markTransformDirty();
+  markTransformDirty(true);
 
   if (!inWorld_) return;
   const bool nowActive = activeInHierarchy();
@@ -132,10 +132,11 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     world_->deactivateTree(*this);
 }
 
-void Object::markTransformDirty() {
+void Object::markTransformDirty(bool scaled) {
   dirty_ = true;
   ++revision_;
-  for (Object* c : children_) c->markTransformDirty();
+  if (listener_) listener_->transformChanged(listenerToken_, scaled);
+  for (Object* c : children_) c->markTransformDirty(scaled);
 }
 
 void Object::updateWorld() const {
@@ -159,19 +160,19 @@ void Object::updateWorld() const {
 
 void Object::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalEulerAngles(Vec3 e) {
   localEuler_ = e;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalRotation(float degrees) {
   localEuler_.z = degrees;
-  markTransformDirty();
+  markTransformDirty(false);
 }
 void Object::setLocalScale(Vec3 s) {
   localScale_ = s;
-  markTransformDirty();
+  markTransformDirty(true);
 }
 
 Vec3 Object::position() const {
@@ -217,6 +218,7 @@ Component& Object::addComponent(std::shared_ptr<Component> component) {
   ENGINE_ASSERT(c.type_, "component class not registered (ENGINE_REGISTER_TYPE missing in its .cpp)");
   const TagMask heardBefore = heardTags_;
   if (c.type_) {
+    if ((eventHooks_ | c.type_->eventHooks) != eventHooks_) ++world_->eventHooksRevision_;
     eventHooks_ |= c.type_->eventHooks;
     if (c.type_->eventHooks & EventHooks::kTriggerEnter) heardTags_ |= c.type_->heardTags;
   }

@@ -16,6 +16,17 @@
 
 namespace eng {
 
+// Hears of every change of an object's transform, its own or an ancestor's, as it is made (the
+// physics body on the object, which then follows it before the next step). `scaled`: the world
+// scale may have changed as well (a new scale, or a new parent).
+class TransformListener {
+ public:
+  virtual void transformChanged(std::uint32_t token, bool scaled) = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   Object(World& world, std::string name);
@@ -89,6 +100,11 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec2 up() const { return Vec2::fromAngle(rotation() + 90.0f); }
   // Grows on every change of this object's transform or of an ancestor's.
   std::uint64_t transformRevision() const { return revision_; }
+  // One listener per object (null: none); told `token` at every change that grows the revision.
+  void setTransformListener(TransformListener* listener, std::uint32_t token) {
+    listener_ = listener;
+    listenerToken_ = token;
+  }
 
   // Components.
   template <class T>
@@ -138,34 +154,39 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   friend class World;
   friend class Component;
-  void markTransformDirty();
+  // `scaled`: the world scale may have changed too (a new scale or a new parent).
+  void markTransformDirty(bool scaled);
   void tagsChanged();
   void updateWorld() const;
   void detachFromParent();
 
-  World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What a physics step writes for every moving body comes first, side by side.
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 localPosition_{};
+  Vec3 localEuler_{};
+  std::uint64_t revision_ = 0;
+  TransformListener* listener_ = nullptr;
+  std::uint32_t listenerToken_ = 0;
+  mutable bool dirty_ = true;
   bool active_ = true;
   bool doomed_ = false;
   bool kept_ = false;
-  bool inWorld_ = false;  // false while a scene or copy is being built
-  std::uint8_t eventHooks_ = 0;
-  TagMask tagBit_;
-  TagMask heardTags_ = 0;
-  Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::shared_ptr<Component>> components_;
 
-  Vec3 localPosition_{};
-  Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
-  std::uint64_t revision_ = 0;
-  mutable bool dirty_ = true;
   mutable Affine2 worldM_;
   mutable float worldZ_ = 0;
   mutable float worldRotation_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool inWorld_ = false;  // false while a scene or copy is being built
+  std::uint8_t eventHooks_ = 0;
+  TagMask tagBit_;
+  TagMask heardTags_ = 0;
+  std::vector<std::shared_ptr<Component>> components_;
 };
 
 }  // namespace eng

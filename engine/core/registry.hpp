@@ -134,6 +134,7 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, ContractReport&)> contract;
   std::uint8_t eventHooks = 0;    // EventHooks bits
+  std::uint8_t frameHooks = 0;    // FrameHooks bits
   TagMask heardTags = kEveryTag;  // the tags its trigger handler reacts to
 
   const FieldInfo* field(std::string_view n) const;
@@ -264,6 +265,8 @@ class Registry {
     info->clone = [](const Component& c) { return std::make_shared<T>(static_cast<const T&>(c)); };
     if constexpr (requires { T::template eventHooksOf<T>(); })
       info->eventHooks = T::template eventHooksOf<T>();
+    if constexpr (requires { T::template frameHooksOf<T>(); })
+      info->frameHooks = T::template frameHooksOf<T>();
     // A behaviour whose trigger handler reacts only to some tags names them in kHeardTags; the
     // physics then makes no trigger pairs that nobody would react to.
     if constexpr (requires { std::size(T::kHeardTags); }) {

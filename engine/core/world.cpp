@@ -82,21 +82,16 @@ void World::frame() {
   for (System* s : systemsNow()) s->frameStart();
 
   // 2. onStart.
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->live_ && !b->started_) {
-      b->started_ = true;
-      b->onStart();
-    }
-  }
+  runStarts();
 
   // 3. Physics steps.
   while (physicsAccumulator_ + 1e-9 >= Time::kFixedStep) {
     physicsAccumulator_ -= Time::kFixedStep;
     time_.inPhysicsStep_ = true;
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->live_ && b->started_) b->onPhysicsStep();
+    // Behaviours created by a hook of this pass wait for the next one.
+    for (std::size_t i = 0, n = physicsStepHooks_.size(); i < n; ++i) {
+      Behaviour* b = physicsStepHooks_[i];
+      if (b->live_ && b->started_) b->onPhysicsStep();
     }
     for (System* s : systemsNow()) s->physicsStep(Time::kFixedStep);
     time_.inPhysicsStep_ = false;
@@ -105,9 +100,9 @@ void World::frame() {
 
   // 4. Repeating calls, frame hooks, systems.
   scheduler_.runInvokes();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->live_ && b->started_) b->onFrame();
+  for (std::size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
+    Behaviour* b = frameHooks_[i];
+    if (b->live_ && b->started_) b->onFrame();
   }
   for (System* s : systemsNow()) s->lateFrame();
 
@@ -127,6 +122,29 @@ void World::frame() {
     draw(*list);
     backend_.present(*list);
   }
+}
+
+// Every behaviour waits here, in creation order, until it is active and enabled at the start of a
+// frame; it then gets onStart (when its class has one) and leaves.
+void World::runStarts() {
+  bool started = false;
+  for (std::size_t i = 0, n = unstarted_.size(); i < n; ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b->live_ || b->started_) continue;
+    b->started_ = true;
+    started = true;
+    if (b->type_->frameHooks & FrameHooks::kStart) b->onStart();
+  }
+  if (started) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
+}
+
+void World::dropDestroyedBehaviours() {
+  if (!behavioursDestroyed_) return;
+  behavioursDestroyed_ = false;
+  const auto destroyed = [](const Behaviour* b) { return b->destroyed_; };
+  std::erase_if(unstarted_, destroyed);
+  std::erase_if(physicsStepHooks_, destroyed);
+  std::erase_if(frameHooks_, destroyed);
 }
 
 void World::draw(DrawList& list) {
@@ -265,7 +283,11 @@ void World::createComponent(Component& c) {
   c.creationIndex_ = nextCreationIndex_++;
   byType_[c.type_->type].push_back(&c);
   for (const auto& base : c.type_->bases) byType_[base].push_back(&c);
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    unstarted_.push_back(b);
+    if (c.type_->frameHooks & FrameHooks::kPhysicsStep) physicsStepHooks_.push_back(b);
+    if (c.type_->frameHooks & FrameHooks::kFrame) frameHooks_.push_back(b);
+  }
   c.onCreate();
 }
 
@@ -319,7 +341,7 @@ void World::destroyComponentNow(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     scheduler_.stop(*b);
     scheduler_.cancelInvokes(*b);
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    behavioursDestroyed_ = true;  // the hook lists let go of it before it is freed
   }
   if (c.created_) {
     auto drop = [&](std::type_index t) {
@@ -349,13 +371,17 @@ void World::destroyNow(Object& object) {
 
 void World::processDestroyQueue() {
   bool any = false;
+  std::vector<std::shared_ptr<Component>> removed;  // freed once the hook lists let go of them
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (Component* c : components) {
       destroyComponentNow(*c);
       auto& list = c->object_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      removed.push_back(std::move(*it));
+      list.erase(it);
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -363,10 +389,10 @@ void World::processDestroyQueue() {
       if (o->inWorld_) destroyNow(*o);
     any = any || !objects.empty();
   }
+  dropDestroyedBehaviours();
   if (any)
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->inWorld_; }),
                    objects_.end());
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
   scheduler_.sweep();
 }
 
@@ -440,16 +466,24 @@ void World::doSceneLoad(const std::string& name) {
 
 // ---------------------------------------------------------------- events
 
+// Only behaviours whose class overrides the hook are called (the hook bits exist for behaviours
+// only). By index: a handler may add components, which wait for the next event; none is freed
+// before the end of the frame.
+template <class Call>
+void World::sendEvent(Object& target, std::uint8_t hook, Call call) {
+  auto& components = target.components_;
+  for (std::size_t i = 0, n = components.size(); i < n; ++i) {
+    Component* c = components[i].get();
+    if (c->live_ && (c->type_->eventHooks & hook)) call(static_cast<Behaviour&>(*c));
+  }
+}
+
 void World::sendTriggerEnter(Object& target, Collider& other) {
-  const auto components = target.components_;
-  for (const auto& c : components)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) b->onTriggerEnter(other);
+  sendEvent(target, EventHooks::kTriggerEnter, [&](Behaviour& b) { b.onTriggerEnter(other); });
 }
 
 void World::sendContact(Object& target, Collider& other) {
-  const auto components = target.components_;
-  for (const auto& c : components)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) b->onContact(other);
+  sendEvent(target, EventHooks::kContact, [&](Behaviour& b) { b.onContact(other); });
 }
 
 // ---------------------------------------------------------------- routines

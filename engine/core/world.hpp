@@ -144,6 +144,10 @@ class World {
   int frameWidth() const;
   int frameHeight() const;
 
+  // Grows whenever an object's eventHooks() grows (a component that hears more events is added):
+  // what is kept of them elsewhere is then out of date.
+  std::uint64_t eventHooksRevision() const { return eventHooksRevision_; }
+
   // Physics events, dispatched by the physics system to the behaviours of `target`.
   void sendTriggerEnter(Object& target, Collider& other);
   void sendContact(Object& target, Collider& other);
@@ -167,6 +171,10 @@ class World {
   std::vector<System*> systemsNow() const { return systemOrder_; }
   std::vector<Component*> liveOfType(std::type_index type) const;
 
+  template <class Call>
+  void sendEvent(Object& target, std::uint8_t hook, Call call);
+  void runStarts();
+  void dropDestroyedBehaviours();
   void activateTree(Object& root);
   void deactivateTree(Object& root);
   void createComponent(Component& c);
@@ -192,7 +200,14 @@ class World {
   double physicsAccumulator_ = 0;
 
   std::vector<std::shared_ptr<Object>> objects_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+  // The frame's passes, each in creation order: the behaviours that have not had onStart yet, and
+  // those whose class has onPhysicsStep or onFrame. A destroyed behaviour stays (and is skipped as
+  // not live) until dropDestroyedBehaviours(), which runs before anything destroyed is freed.
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> physicsStepHooks_;
+  std::vector<Behaviour*> frameHooks_;
+  bool behavioursDestroyed_ = false;
+  std::uint64_t eventHooksRevision_ = 0;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::vector<Object*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

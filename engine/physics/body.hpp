@@ -89,9 +89,10 @@ class Body : public Component {
   // After any write of the settings: the simulation takes them again before the next step.
   void settingsChanged();
 
-  BodySettings settings_;
+  // What every force and velocity call reads comes first.
   PhysicsHandle handle_;
   PhysicsWorld* physics_ = nullptr;  // the system, once the body has joined it
+  BodySettings settings_;
   Vec2 keptVelocity_{};
   float keptAngularVelocity_ = 0;
 };

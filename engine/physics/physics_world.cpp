@@ -32,6 +32,7 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::step(float stepSeconds) {
   dt = stepSeconds;
   syncBodies();
+  forgetHearing();
   syncColliders();
   for (std::uint32_t slot : massQueue)
     if (bodies[slot].body && bodyInfo[slot].massQueued) applyMass(slot);

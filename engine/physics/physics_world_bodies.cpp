@@ -7,6 +7,7 @@
 #include "engine/physics/detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <numbers>
 
@@ -117,7 +118,7 @@ void PhysicsWorld::Impl::addBody(Body& b) {
   def.userData.pointer = i + 1;
   h.body = b2.CreateBody(&def);
   h.object = &o;
-  h.revision = o.transformRevision();
+  o.setTransformListener(this, i);
   h.writtenPosition = def.position;
   h.writtenAngle = angle;
   if (c.values.continuous) ++continuousBodies;
@@ -144,6 +145,7 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
     queueCollider(s);
   }
   if (c.values.continuous) --continuousBodies;
+  h.object->setTransformListener(nullptr, 0);
   b2.DestroyBody(h.body);
   const std::uint32_t next = c.generation + 1;
   h = BodyHot{};
@@ -257,23 +259,34 @@ void PhysicsWorld::Impl::follow(std::uint32_t slot) {
   h.writtenAngle = angle;
 }
 
+void PhysicsWorld::Impl::transformChanged(std::uint32_t slot, bool scaled) {
+  if (slot == writing) return;
+  BodyHot& h = bodies[slot];
+  h.scaled = h.scaled || scaled;
+  if (h.moved) return;
+  h.moved = true;
+  moved.push_back(slot);
+}
+
 void PhysicsWorld::Impl::syncBodies() {
   for (std::uint32_t slot : changedBodies)
     if (bodies[slot].body && bodyInfo[slot].settingsQueued) applySettings(slot);
   changedBodies.clear();
-  const auto count = static_cast<std::uint32_t>(bodies.size());
-  for (std::uint32_t slot = 0; slot < count; ++slot) {
+  // In slot order, as Box2D is to see the moves: the same scene gives the same world.
+  std::sort(moved.begin(), moved.end());
+  for (std::uint32_t slot : moved) {
     BodyHot& h = bodies[slot];
-    if (!h.body) continue;
-    const std::uint64_t revision = h.object->transformRevision();
-    if (revision == h.revision) continue;
-    h.revision = revision;
+    if (!h.body || !h.moved) continue;  // left the simulation, or written back since
+    h.moved = false;
     follow(slot);
-    // The colliders on the body's own object change only with its scale: look at them.
-    if (h.ownColliders)
+    // The colliders on the body's own object change only with its scale: look at them then.
+    const bool scaled = h.scaled;
+    h.scaled = false;
+    if (scaled && h.ownColliders)
       for (std::uint32_t c : bodyInfo[slot].attached)
         if (colliders[c].object == h.object) queueCollider(c);
   }
+  moved.clear();
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -291,12 +304,13 @@ void PhysicsWorld::Impl::writeBack() {
       h.driven = false;
       h.writtenPosition = body->GetPosition();
       h.writtenAngle = body->GetAngle();
-      h.revision = o.transformRevision();
+      h.moved = h.scaled = false;
       continue;
     }
     const b2Vec2 p = body->GetPosition();
     const float a = body->GetAngle();
     if (p == h.writtenPosition && a == h.writtenAngle) continue;
+    writing = slot;
     if (!o.parent()) {
       o.setLocalPosition({p.x, p.y, o.localPosition().z});
       if (a != h.writtenAngle) o.setLocalRotation(a * kRadToDeg);
@@ -304,9 +318,10 @@ void PhysicsWorld::Impl::writeBack() {
       o.setPosition({p.x, p.y, o.position().z});
       if (a != h.writtenAngle) o.setRotation(a * kRadToDeg);
     }
+    writing = kNone;
     h.writtenPosition = p;
     h.writtenAngle = a;
-    h.revision = o.transformRevision();
+    h.moved = h.scaled = false;
   }
 }
 

@@ -25,11 +25,7 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 
 std::uint32_t slotOf(b2Fixture* f) { return static_cast<std::uint32_t>(f->GetUserData().pointer - 1); }
 
-// Whether the behaviours that would hear of this collider's events include one for `hook`: those
-// on its own object and on its body's object.
-bool hears(const ColliderRec& r, std::uint8_t hook) {
-  return ((r.object->eventHooks() | (r.bodyObject ? r.bodyObject->eventHooks() : 0)) & hook) != 0;
-}
+constexpr std::uint8_t kHearingKnown = 0x80;
 
 std::uint8_t hookOf(bool trigger) { return trigger ? EventHooks::kTriggerEnter : EventHooks::kContact; }
 
@@ -43,6 +39,29 @@ TagMask heardBy(const ColliderRec& r) {
 }
 
 }  // namespace
+
+// Before the step's colliders are synchronised: what may have changed who hears them is looked up
+// again (their objects and bodies are those of the step by the time Box2D reports contacts).
+void PhysicsWorld::Impl::forgetHearing() {
+  if (hearingRevision != world.eventHooksRevision()) {
+    hearingRevision = world.eventHooksRevision();
+    std::fill(hearing.begin(), hearing.end(), std::uint8_t{0});
+  }
+  hearing.resize(colliders.size(), 0);
+  for (std::uint32_t slot : changedColliders) hearing[slot] = 0;
+}
+
+// The event hooks of the behaviours that would hear of this collider's events: those on its own
+// object and on its body's object.
+std::uint8_t PhysicsWorld::Impl::hearingOf(std::uint32_t slot) {
+  if (slot >= hearing.size()) hearing.resize(colliders.size(), 0);
+  std::uint8_t& h = hearing[slot];
+  if (!(h & kHearingKnown)) {
+    const ColliderRec& r = colliders[slot];
+    h = kHearingKnown | r.object->eventHooks() | (r.bodyObject ? r.bodyObject->eventHooks() : 0);
+  }
+  return h;
+}
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   if (!b2ContactFilter::ShouldCollide(a, b)) return false;
@@ -72,7 +91,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
   const std::uint32_t a = slotOf(contact->GetFixtureA()), b = slotOf(contact->GetFixtureB());
   const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   const std::uint8_t hook = hookOf(trigger);
-  if (!hears(colliders[a], hook) && !hears(colliders[b], hook)) return;
+  if (!((hearingOf(a) | hearingOf(b)) & hook)) return;
   const std::uint64_t key = pairKey(a, b);
   if (++touching[key] != 1) return;
   if (auto it = std::find(limbo.begin(), limbo.end(), key); it != limbo.end()) {

@@ -6,12 +6,13 @@
 //   physics_world_contacts.cpp   Box2D's contact listener, the step's events and their dispatch
 //   physics_world_effectors.cpp  area effectors
 //
-// Nothing is polled for changes of settings: the components' field hooks queue what changed. A step
-// walks every body once to see whether a script moved its object, and every collider that is not
-// on its body's own object (static ones, ones on a child) to see whether its object moved; the rest
-// is done only for what is queued.
+// Nothing is polled for changes of settings: the components' field hooks queue what changed, and a
+// body's object tells it when a script moves it (TransformListener). A step walks every collider
+// that is not on its body's own object (static ones, ones on a child) to see whether its object
+// moved, and every body once to write its pose back; the rest is done only for what is queued.
 
 #include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_handle.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -51,9 +52,10 @@ struct BodyValues {
 struct BodyHot {
   b2Body* body = nullptr;  // null in a free slot
   Object* object = nullptr;
-  std::uint64_t revision = 0;  // the object's transform revision after our last look
   b2Vec2 writtenPosition{0, 0};
   float writtenAngle = 0;
+  bool moved = false;         // the object's transform was set since our last look (in Impl::moved)
+  bool scaled = false;        // ... and maybe its world scale
   bool driven = false;        // moved by a script this step: travelling by velocity
   bool ownColliders = false;  // some attached collider sits on the body's own object
 };
@@ -111,7 +113,7 @@ struct ColliderRec {
 
 }  // namespace physics_detail
 
-struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, public TransformListener {
   using BodyHot = physics_detail::BodyHot;
   using BodyCold = physics_detail::BodyCold;
   using ColliderRec = physics_detail::ColliderRec;
@@ -131,14 +133,20 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   std::vector<BodyHot> bodies;
   std::vector<BodyCold> bodyInfo;
   std::vector<std::uint32_t> freeBodies;
-  std::vector<std::uint32_t> changedBodies;  // settings written since the last step
-  std::vector<std::uint32_t> massQueue;      // bodies whose mass is to be set again before the step
+  std::vector<std::uint32_t> changedBodies;       // settings written since the last step
+  std::vector<std::uint32_t> massQueue;           // bodies whose mass is to be set again before the step
+  std::vector<std::uint32_t> moved;               // bodies whose objects were moved (BodyHot::moved)
+  std::uint32_t writing = physics_detail::kNone;  // the body whose pose is being written to its object
   std::vector<ColliderRec> colliders;
   std::vector<std::uint32_t> freeColliders;
   std::vector<std::uint32_t> changedColliders;  // to be looked at before the next step
   std::vector<std::uint32_t> watched;           // colliders whose own object's moves are looked for
   std::vector<AreaEffector*> effectors;
   std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
+  // Per collider slot, the event hooks its objects hear (kHearingKnown set once looked up); forgotten
+  // for the colliders queued for the step and for all when an object's hooks grew.
+  std::vector<std::uint8_t> hearing;
+  std::uint64_t hearingRevision = 0;  // World::eventHooksRevision() when `hearing` was last checked
   // Overlap counts per pair of collider slots whose events someone hears; an entry is reported on 0 -> 1.
   std::unordered_map<std::uint64_t, int> touching;
   // Pairs that a body type switch ended; they are not reported when they begin again next step.
@@ -163,6 +171,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void setType(std::uint32_t slot, b2BodyType type);
   void markMass(std::uint32_t slot);
   void applyMass(std::uint32_t slot);
+  void transformChanged(std::uint32_t slot, bool scaled) override;
   void follow(std::uint32_t slot);
   void syncBodies();
   void writeBack();
@@ -188,6 +197,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void refilterObject(const Object& o);
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  void forgetHearing();
+  std::uint8_t hearingOf(std::uint32_t slot);
   void dispatch();
 
   // Effectors (physics_world_effectors.cpp).

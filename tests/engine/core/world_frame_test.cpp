@@ -1,6 +1,7 @@
 #include "support/hook_recorder.hpp"
 #include "support/test_world.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,48 @@ TEST(WorldFrame, HooksRunInTheDocumentedOrder) {
             (std::vector<std::string>{"a:physics", "d:physics", "seq:invoke", "a:frame", "d:frame",
                                       "seq:routine", "d:disable", "d:destroy"}));
   EXPECT_EQ(t.world->findByName("doomed"), nullptr);
+}
+
+// Has only a frame hook, and logs it as "f:frame@N".
+class FramesOnly : public eng::Behaviour {
+ public:
+  static void describe(eng::TypeBuilder<FramesOnly>&) {}
+
+ protected:
+  void onFrame() override { HookRecorder::log().push_back("f:frame@" + std::to_string(time().frameCount())); }
+};
+ENGINE_REGISTER_TYPE(FramesOnly);
+
+class DerivedRecorder : public HookRecorder {
+ public:
+  static void describe(eng::TypeBuilder<DerivedRecorder>&) {}
+};
+ENGINE_REGISTER_TYPE(DerivedRecorder);
+
+TEST(WorldFrame, EachPassVisitsTheClassesWithItsHookInCreationOrder) {
+  using eng::FrameHooks;
+  const struct {
+    const char* type;
+    std::uint8_t hooks;
+  } rows[] = {{"FramesOnly", FrameHooks::kFrame},
+              {"DerivedRecorder", FrameHooks::kStart | FrameHooks::kPhysicsStep | FrameHooks::kFrame},
+              {"Sequencer", FrameHooks::kStart}};
+  for (const auto& r : rows) EXPECT_EQ(eng::Registry::instance().find(r.type)->frameHooks, r.hooks) << r.type;
+
+  HookRecorder::log().clear();
+  TestWorld t;
+  t.world->createObject("a").addComponent<HookRecorder>().label = "a";
+  t.world->createObject("f").addComponent<FramesOnly>();
+  auto& b = t.world->createObject("b").addComponent<HookRecorder>();
+  b.label = "b";
+  t.world->frame();
+  EXPECT_EQ(entriesOfFrame(1),
+            (std::vector<std::string>{"a:start", "b:start", "a:frame", "f:frame", "b:frame"}));
+  // A behaviour destroyed alone leaves every pass.
+  t.world->destroy(b);
+  t.world->frame();
+  t.world->frame();
+  EXPECT_EQ(entriesOfFrame(3), (std::vector<std::string>{"a:physics", "a:frame", "f:frame"}));
 }
 
 TEST(WorldFrame, NoFrameAdvancesGameTimeByMoreThanAThirdOfASecond) {

@@ -105,6 +105,17 @@ TEST(Body, FollowsTransformsSetByScripts) {
   holder.setPosition({0, -8});
   s.world->frame();
   EXPECT_NEAR(inner.position().y, -8, 1e-4f);
+
+  // A body that left the simulation and joined again still follows; moves made while it was out
+  // are where it joins.
+  PhysicsScene::body(o).setEnabled(false);
+  o.setPosition({-3, 0});
+  PhysicsScene::body(o).setEnabled(true);
+  s.world->frame();
+  o.setPosition({-3, 4});
+  s.world->frame();
+  EXPECT_NEAR(o.position().y, 4, 1e-4f);
+  EXPECT_NEAR(o.position().x, -3 + kDt, 1e-4f);
 }
 
 // A kinematic box moved by setting its position each step pushes a dynamic ball ahead of it.

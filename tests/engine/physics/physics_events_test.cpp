@@ -286,5 +286,25 @@ TEST(PhysicsEvents, OnlyObjectsThatOverrideAHookHearIt) {
   EXPECT_EQ(late.contacts, 1);
 }
 
+// The ball's first overlap (a trigger nobody hears) is looked at while the ball hears nothing; a
+// contact hook added to it afterwards still hears the wall it then hits.
+TEST(PhysicsEvents, AHookAddedAfterAnOverlapHearsTheNextTouch) {
+  PhysicsScene s;
+  eng::Object& gate = s.world->createObject("Gate");
+  gate.setPosition({1.5f, 0});
+  gate.addComponent<eng::CircleCollider>().setTrigger(true);
+  eng::Object& wall = s.world->createObject("Wall");
+  wall.setPosition({6, 0});
+  wall.addComponent<eng::BoxCollider>();
+  eng::Object& ball = s.world->createObject("Ball");
+  ball.addComponent<eng::Body>().setVelocity({10, 0});
+  ball.addComponent<eng::CircleCollider>().setRadius(0.25f);
+  s.frames(10);  // 2 units: inside the gate, short of the wall
+  ASSERT_LT(ball.position().x, 5);
+  auto& late = ball.addComponent<CountsContacts>();
+  s.frames(20);
+  EXPECT_EQ(late.contacts, 1);
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::size_t kBlock = 1024;
-constexpr double kBlockSeconds = static_cast<double>(kBlock) / eng::AudioClip::kSampleRate;
+constexpr std::size_t kMixFrames = 1024;
+constexpr double kBlockSeconds = static_cast<double>(kMixFrames) / eng::AudioClip::kSampleRate;
 
 void MixBlock(benchmark::State& state) {
   const auto voices = static_cast<int>(state.range(0));
@@ -32,7 +32,7 @@ void MixBlock(benchmark::State& state) {
     voice.position = static_cast<std::size_t>(v) * 997;
     mix.voices.push_back(voice);
   }
-  std::vector<float> out(kBlock);
+  std::vector<float> out(kMixFrames);
   int round = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {

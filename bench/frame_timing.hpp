@@ -1,7 +1,9 @@
 #pragma once
-// Times one world frame at a time, after a warm-up, and reports it against the 60 Hz frame budget.
+// Times one world frame at a time, after a warm-up, and reports it against the 60 Hz frame budget,
+// with the part of it that Box2D's own steps took (by Box2D's profile), where the world has physics.
 
 #include "engine/core/world.hpp"
+#include "engine/physics/physics_world.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@ namespace bench {
 inline void timeFrames(benchmark::State& state, eng::World& world, int warmUpFrames = 240) {
   constexpr double kFrameBudget = 1.0 / 60.0;
   for (int i = 0; i < warmUpFrames; ++i) world.frame();
+  const eng::PhysicsWorld* physics = world.findSystem<eng::PhysicsWorld>();
+  const double simulatedBefore = physics ? physics->simulationSeconds() : 0;
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -21,6 +25,12 @@ inline void timeFrames(benchmark::State& state, eng::World& world, int warmUpFra
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["us_per_frame"] = perFrame * 1e6;
   state.counters["share_of_16.7ms"] = perFrame / kFrameBudget;
+  if (physics) {
+    const double box2d =
+        (physics->simulationSeconds() - simulatedBefore) / static_cast<double>(state.iterations());
+    state.counters["box2d_us_per_frame"] = box2d * 1e6;
+    state.counters["box2d_share_of_16.7ms"] = box2d / kFrameBudget;
+  }
 }
 
 }  // namespace bench

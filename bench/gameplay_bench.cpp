@@ -2,6 +2,7 @@
 // one frame of the heaviest part as its solution replay plays it, and the world 1 and whole-game
 // replays from start to end.
 
+#include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
 
 #include "engine/core/log.hpp"
@@ -19,18 +20,12 @@
 
 namespace {
 
-std::string benchDataDir() {
-  const auto dir = std::filesystem::temp_directory_path() / "starwisp-gameplay-bench";
-  std::filesystem::remove_all(dir);
-  return dir.string();
-}
-
 // Frame cost of one part, measured once the opening has released the player and the obstacles
 // are in motion; the wisp drifts on its own.
 void BM_PartFrame(benchmark::State& state, const char* scene) {
   auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
+  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = bench::freshDataDir("gameplay")});
   if (!world.loadSceneNow(scene)) {
     eng::Log::setSink(std::move(quiet));
     state.SkipWithError("the scene does not load");
@@ -64,7 +59,7 @@ void BM_PartPlayed(benchmark::State& state, const char* replayName, const char* 
   for (auto _ : state) {
     eng::HeadlessBackend headless;
     eng::ReplayBackend replay(headless, *data);
-    eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
+    eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = bench::freshDataDir("gameplay")});
     world.loadSceneNow(start);
     double run = 0;
     while (!replay.finished()) {
@@ -105,7 +100,7 @@ void BM_Replay(benchmark::State& state, const char* replayName, const char* star
   for (auto _ : state) {
     eng::HeadlessBackend headless;
     eng::ReplayBackend replay(headless, *data);
-    eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()});
+    eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = bench::freshDataDir("gameplay")});
     const auto t0 = std::chrono::steady_clock::now();
     world.loadSceneNow(start);
     while (!replay.finished()) world.frame();

@@ -5,6 +5,7 @@
 // it every miss would live for ever, some 60 000 shots after ten minutes). Either case stops with an
 // error when the shots alive after ten minutes outnumber twice those after one.
 
+#include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
 
 #include "engine/core/log.hpp"
@@ -29,16 +30,10 @@ constexpr int kShooters = 50;
 constexpr int kChasers = 50;
 constexpr int kFramesPerMinute = 60 * 60;
 
-std::string benchDataDir() {
-  const auto dir = std::filesystem::temp_directory_path() / "starwisp-hazard-bench";
-  std::filesystem::remove_all(dir);
-  return dir.string();
-}
-
 struct CrowdedLab {
   explicit CrowdedLab(bool catchWalls)
       : quiet(eng::Log::setSink([](eng::LogLevel, std::string_view) {})),
-        world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = benchDataDir()}) {
+        world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = bench::freshDataDir("hazard")}) {
     loaded = world.loadSceneNow("HazardLab");
     if (!loaded) return;
     if (!catchWalls)

@@ -10,6 +10,8 @@
 // the per-body figures, and what the worlds did: the trigger entries, the circles' mean speed (a
 // free circle settles near 1.8) and how many circles left the arena (0).
 
+#include "bench/bench_support.hpp"
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -44,7 +46,7 @@ constexpr float kMoverSpeed = 2;
 constexpr eng::Vec2 kSpinnerSize{1, 0.2f};
 constexpr float kSpinDegrees = 90;
 constexpr float kTriggerRadius = 0.5f;
-constexpr int kBlock = 100;
+constexpr int kStepsPerBlock = 100;
 
 // Item j of m laid out in a square grid filling [-half, half]^2.
 eng::Vec2 grid(int m, int j, float half) {
@@ -353,11 +355,6 @@ double timeBlock(Scene& scene, int steps) {
   return threadSeconds() - t0;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // Arguments: N, the number of steps, how many circles ask for continuous collision.
 void BM_StressScene(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -369,8 +366,8 @@ void BM_StressScene(benchmark::State& state) {
     BareScene bare(n, continuous);
     double engineSeconds = 0, bareSeconds = 0;
     std::vector<double> ratios;
-    for (int done = 0; done < steps; done += kBlock) {
-      const int block = std::min(kBlock, steps - done);
+    for (int done = 0; done < steps; done += kStepsPerBlock) {
+      const int block = std::min(kStepsPerBlock, steps - done);
       const double e = timeBlock(engine, block), b = timeBlock(bare, block);
       engineSeconds += e;
       bareSeconds += b;
@@ -382,7 +379,7 @@ void BM_StressScene(benchmark::State& state) {
     const double engineUs = engineSeconds / steps * 1e6, bareUs = bareSeconds / steps * 1e6;
     state.counters["engine_us"] = engineUs;
     state.counters["bare_us"] = bareUs;
-    state.counters["ratio"] = median(ratios);
+    state.counters["ratio"] = bench::median(ratios);
     state.counters["engine_ns_per_body"] = engineUs * 1e3 / bodies;
     state.counters["extra_ns_per_body"] = (engineUs - bareUs) * 1e3 / bodies;
     state.counters["entries"] = eo.entries;

@@ -1,8 +1,9 @@
-// What the moving scenery costs, headless: one frame of a world holding 200 of each obstacle kind
+// What the moving scenery costs, headless: one frame of a world holding 200 (and 20) of each obstacle kind
 // (plate rows of two and three pairs, looping and grouped path platforms, quarter-turn, spinning
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
 // player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
 
+#include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
 
 #include "engine/core/log.hpp"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kPerKind = 200;
 constexpr const char* kKinds[] = {"PlataformaDobleX2",
                                   "PlataformaDobleX3",
                                   "PlataformaRecorrido",
@@ -32,17 +32,17 @@ constexpr const char* kKinds[] = {"PlataformaDobleX2",
                                   "Viento"};
 
 void BM_SceneryFrame(benchmark::State& state) {
+  const auto perKind = static_cast<int>(state.range(0));
   auto quiet = eng::Log::setSink([](eng::LogLevel, std::string_view) {});
-  const auto data = std::filesystem::temp_directory_path() / "starwisp-scenery-bench";
-  std::filesystem::remove_all(data);
+  const std::string data = bench::freshDataDir("scenery");
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = data.string()});
+  eng::World world(backend, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = data});
   world.instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
   world.instantiate(eng::Template{.prefab = "Player", .object = {}}, {-20, -20});
   world.createObject("Reloj").addComponent<TiempoLevelController>().IniciarTiempo();
   int placed = 0;
   for (const char* kind : kKinds)
-    for (int i = 0; i < kPerKind; ++i, ++placed) {
+    for (int i = 0; i < perKind; ++i, ++placed) {
       const float x = 10.0f * static_cast<float>(placed % 50), y = 10.0f * static_cast<float>(placed / 50);
       if (!world.instantiate(eng::Template{.prefab = kind, .object = {}}, {x, y})) {
         eng::Log::setSink(std::move(quiet));
@@ -54,6 +54,6 @@ void BM_SceneryFrame(benchmark::State& state) {
   eng::Log::setSink(std::move(quiet));
   state.counters["obstacles"] = placed;
 }
-BENCHMARK(BM_SceneryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneryFrame)->ArgName("per_kind")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

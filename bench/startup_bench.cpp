@@ -5,6 +5,8 @@
 // figure is the median of several runs; a median over its budget is reported as an error naming
 // it. The window figures need a display (run under xvfb-run); without one they are skipped.
 
+#include "bench/bench_support.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,11 +55,6 @@ RunResult runGame(std::vector<std::string> args) {
   return r;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool haveDisplay() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
@@ -77,10 +74,10 @@ bool measure(benchmark::State& state, const std::vector<std::string>& args, doub
       times.push_back(r.ms);
       peaks.push_back(r.peakMiB);
     }
-    state.SetIterationTime(median(times) / 1000.0);
+    state.SetIterationTime(bench::median(times) / 1000.0);
   }
-  ms = median(times);
-  peakMiB = median(peaks);
+  ms = bench::median(times);
+  peakMiB = bench::median(peaks);
   state.counters["median_ms"] = ms;
   state.counters["peak_MiB"] = peakMiB;
   return true;

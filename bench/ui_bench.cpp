@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kTexts = 200;
+constexpr int kLabels = 200;
 
 struct LabelScene {
   LabelScene()
@@ -32,7 +32,7 @@ struct LabelScene {
                         .dataDir = (std::filesystem::temp_directory_path() / "starwisp-bench-ui").string()}) {
     auto& canvas = world.createObject("Canvas");
     canvas.addComponent<eng::Canvas>();
-    for (int i = 0; i < kTexts; ++i) {
+    for (int i = 0; i < kLabels; ++i) {
       // Each label sits in a panel with a background image, as on the menus.
       auto& panel = world.createObject("Panel", &canvas);
       auto& pr = panel.addComponent<eng::Rect>();
@@ -78,7 +78,7 @@ double nsPerTextFrame(bool rewrite, int frames) {
     scene.drawFrame();
   }
   const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(frames) * kTexts);
+  return std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(frames) * kLabels);
 }
 
 void UiTextsFrame(benchmark::State& state) {
@@ -91,7 +91,7 @@ void UiTextsFrame(benchmark::State& state) {
   }
   state.SetLabel(rewrite ? "every text rewritten each frame" : "texts unchanged");
   state.counters["ns_per_text"] =
-      benchmark::Counter(static_cast<double>(kTexts),
+      benchmark::Counter(static_cast<double>(kLabels),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -137,7 +137,7 @@ void UiHitTest(benchmark::State& state) {
   std::size_t hits = 0;
   for (auto _ : state) hits += ui.hitTest({540, 960}).size();
   benchmark::DoNotOptimize(hits);
-  state.counters["elements"] = 2 * kTexts;
+  state.counters["elements"] = 2 * kLabels;
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ bash scripts/web-sources.sh
 
 # Debian's emscripten finds its JavaScript optimiser's acorn module only on node's module path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build build/web-build -j "${JOBS:-$(nproc)}" --target starwisp
 
 out=build/web

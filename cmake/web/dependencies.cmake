@@ -74,6 +74,7 @@ add_library(box2d::box2d ALIAS web_box2d)
 # Each of these compiles as one file: a fraction of the compiler's time (much of it spent starting
 # emscripten's driver per file) on a machine with two cores. SDL's own files clash when joined.
 set_target_properties(web_box2d web_freetype PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+set_target_properties(web_sdl2 web_sdl2_ttf PROPERTIES UNITY_BUILD OFF)
 
 # nlohmann-json is headers only: the ones Debian installs for the native build, copied into the
 # build tree so the cross compiler sees them without the rest of the host's include folder.

@@ -43,6 +43,9 @@ struct Vec2 {
     return from + d * (maxDistance / l);
   }
 };
+
+inline bool finite(float f) { return std::isfinite(f); }
+inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
 struct Vec3 {

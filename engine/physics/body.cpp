@@ -37,10 +37,6 @@ void Body::describe(TypeBuilder<Body>& t) {
 }
 ENGINE_REGISTER_TYPE(Body);
 
-namespace {
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-}  // namespace
-
 void Body::settingsChanged() {
   if (inSimulation()) physics_->bodyChanged(*this);
 }

@@ -42,6 +42,7 @@ void PhysicsWorld::Impl::step(float stepSeconds) {
   // costs a crowded scene dearly: only while some body asks for it.
   b2.SetContinuousPhysics(continuousBodies > 0);
   b2.Step(dt, kVelocityIterations, kPositionIterations);
+  simulationSeconds += b2.GetProfile().step / 1000.0;
   limbo.clear();
   writeBack();
   dispatch();
@@ -153,5 +154,6 @@ bool PhysicsWorld::shapeBounds(const Collider& collider, Vec2& lower, Vec2& uppe
 int PhysicsWorld::bodyCount() const { return impl_->bodyCount; }
 int PhysicsWorld::colliderCount() const { return impl_->colliderCount; }
 int PhysicsWorld::pairCount() const { return impl_->b2.GetContactCount(); }
+double PhysicsWorld::simulationSeconds() const { return impl_->simulationSeconds; }
 
 }  // namespace eng

@@ -66,6 +66,9 @@ class PhysicsWorld : public System {
   // How many pairs of overlapping shapes the simulation keeps (a trigger pair that neither side
   // reacts to is never made).
   int pairCount() const;
+  // The time Box2D spent inside its steps since the world began, by its own clock (for benchmarks:
+  // what the simulation costs, apart from the engine around it).
+  double simulationSeconds() const;
 
  private:
   struct Impl;

@@ -28,8 +28,6 @@ float signedArea(const std::vector<Vec2>& p) {
   return a * 0.5f;
 }
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 }  // namespace
 
 void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<Vec2>& out) {

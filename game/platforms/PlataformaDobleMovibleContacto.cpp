@@ -4,10 +4,6 @@
 #include "game/platforms/PlataformaDobleMovible.hpp"
 #include "game/platforms/SceneryRules.hpp"
 
-namespace {
-constexpr int kNiveles = 2;  // the zone is a child of a plate, the plate a child of the platform
-}
-
 void PlataformaDobleMovibleContacto::describe(eng::TypeBuilder<PlataformaDobleMovibleContacto>& t) {
   t.contract([](const PlataformaDobleMovibleContacto& c, eng::ContractReport& r) {
     escenario::contactZoneContract<PlataformaDobleMovible>(

@@ -12,6 +12,9 @@ class PlataformaDobleMovibleContacto : public eng::Behaviour {
   static void describe(eng::TypeBuilder<PlataformaDobleMovibleContacto>& t);
   // Its trigger area reacts to the player only: no other body makes a pair with it.
   static constexpr std::string_view kHeardTags[] = {"Player"};
+  // How far above the zone the platform is: the zone is a child of a plate, the plate a child of the
+  // platform.
+  static constexpr int kNiveles = 2;
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

@@ -4,10 +4,6 @@
 #include "game/platforms/PlataformaDobleMovibleX2.hpp"
 #include "game/platforms/SceneryRules.hpp"
 
-namespace {
-constexpr int kNiveles = 3;  // zone, plate, pair holder, row
-}
-
 void PlataformaDobleMovibleX2Contacto::describe(eng::TypeBuilder<PlataformaDobleMovibleX2Contacto>& t) {
   t.contract([](const PlataformaDobleMovibleX2Contacto& c, eng::ContractReport& r) {
     escenario::contactZoneContract<PlataformaDobleMovibleX2>(

@@ -4,10 +4,6 @@
 #include "game/platforms/PlataformaDobleMovibleX3.hpp"
 #include "game/platforms/SceneryRules.hpp"
 
-namespace {
-constexpr int kNiveles = 3;  // zone, plate, pair holder, row
-}
-
 void PlataformaDobleMovibleX3Contacto::describe(eng::TypeBuilder<PlataformaDobleMovibleX3Contacto>& t) {
   t.contract([](const PlataformaDobleMovibleX3Contacto& c, eng::ContractReport& r) {
     escenario::contactZoneContract<PlataformaDobleMovibleX3>(

@@ -13,6 +13,8 @@ class PlataformaDobleMovibleX3Contacto : public eng::Behaviour {
   static void describe(eng::TypeBuilder<PlataformaDobleMovibleX3Contacto>& t);
   // Its trigger area reacts to the player only: no other body makes a pair with it.
   static constexpr std::string_view kHeardTags[] = {"Player"};
+  // How far above the zone the platform is: zone, plate, pair holder, row.
+  static constexpr int kNiveles = 3;
 
  protected:
   void onTriggerEnter(eng::Collider& other) override;

@@ -39,8 +39,6 @@ constexpr std::uint32_t kNone = PhysicsHandle::kNone;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
-inline bool finite(float f) { return std::isfinite(f); }
-inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Everything a Box2D body takes from a Body's settings, checked.
 struct BodyValues {
@@ -159,6 +157,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   int bodyCount = 0, colliderCount = 0;
   int continuousBodies = 0;  // bodies in the simulation that ask for continuous collision
   float dt = 0;
+  double simulationSeconds = 0;  // inside b2World::Step, by Box2D's own profile
 
   void step(float stepSeconds);
 

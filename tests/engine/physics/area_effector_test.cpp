@@ -9,8 +9,6 @@
 namespace physicstest {
 namespace {
 
-constexpr float kDt = eng::Time::kFixedStep;
-
 TEST(AreaEffector, PushesDynamicBodiesInsideOncePerStep) {
   struct Row {
     const char* name;

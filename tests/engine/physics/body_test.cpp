@@ -11,8 +11,6 @@
 namespace physicstest {
 namespace {
 
-constexpr float kDt = eng::Time::kFixedStep;
-
 TEST(Body, SpeedAfterOneStepOfAForce) {
   struct Row {
     const char* name;

@@ -16,6 +16,9 @@
 
 namespace physicstest {
 
+// One physics step, which is one frame in these scenes.
+inline constexpr float kDt = eng::Time::kFixedStep;
+
 enum class Kind { Dynamic, Kinematic, Static };
 
 inline const char* kindName(Kind k) {

@@ -12,7 +12,7 @@ namespace {
 
 using eng::Color;
 
-struct Expect {
+struct PixelAt {
   const char* what;
   int x, y;  // window pixels of a 540 x 960 window, from the bottom left
   Color color;
@@ -36,7 +36,7 @@ TEST(UiPixels, CanvasesDrawOverTheWorldInOrderWithBlendingAndShapes) {
   ASSERT_EQ(frame.width, 540);
   ASSERT_EQ(frame.height, 960);
 
-  const Expect points[] = {
+  const PixelAt points[] = {
       {"the world's background", 20, 480, Color::rgba8(0x20, 0x30, 0x40)},
       {"the world's sprite beside the UI", 160, 480, Color::rgba8(255, 0, 0)},
       {"a UI image over the world's sprite", 270, 480, Color::rgba8(0, 0, 255)},

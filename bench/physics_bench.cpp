@@ -365,6 +365,7 @@ void BM_StressScene(benchmark::State& state) {
     EngineScene engine(n, continuous);
     BareScene bare(n, continuous);
     double engineSeconds = 0, bareSeconds = 0;
+    const double simulatedBefore = engine.world.system<eng::PhysicsWorld>().simulationSeconds();
     std::vector<double> ratios;
     for (int done = 0; done < steps; done += kStepsPerBlock) {
       const int block = std::min(kStepsPerBlock, steps - done);
@@ -377,6 +378,12 @@ void BM_StressScene(benchmark::State& state) {
     benchmark::DoNotOptimize(eo);
     benchmark::DoNotOptimize(bo);
     const double engineUs = engineSeconds / steps * 1e6, bareUs = bareSeconds / steps * 1e6;
+    // The engine's own work, apart from Box2D's step in its world (by Box2D's profile): what the
+    // engine adds per body, whatever the two worlds' diverging play makes Box2D itself do.
+    const double box2dUs =
+        (engine.world.system<eng::PhysicsWorld>().simulationSeconds() - simulatedBefore) / steps * 1e6;
+    state.counters["box2d_us"] = box2dUs;
+    state.counters["engine_own_ns_per_body"] = (engineUs - box2dUs) * 1e3 / bodies;
     state.counters["engine_us"] = engineUs;
     state.counters["bare_us"] = bareUs;
     state.counters["ratio"] = bench::median(ratios);

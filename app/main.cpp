@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -186,9 +187,15 @@ int main(int argc, char** argv) {
   if (frames < 0 && replayer && replayer->data().endFrame > 0)
     frames = static_cast<long>(replayer->data().endFrame);
   if (frames < 0 && options->headless) frames = 600;
+  // For timing a cold start (the start-up benchmark): said on stderr once the first frame is shown.
+  const bool sayFirstFrame = std::getenv("STARWISP_SAY_FIRST_FRAME") != nullptr;
   for (long f = 0; frames < 0 || f < frames; ++f) {
     takeOpenedDevice();
     world.frame();
+    if (f == 0 && sayFirstFrame) {
+      std::fputs("first frame presented\n", stderr);
+      std::fflush(stderr);
+    }
     if (backend->quitRequested()) break;
   }
   if (recorder && !recorder->save()) return 1;

@@ -26,10 +26,13 @@ constexpr double kHeadlessPeakBudgetMiB = 50;
 constexpr int kRuns = 7;
 
 struct RunResult {
-  double ms = 0;
+  double ms = 0;       // to the first frame shown
+  double wholeMs = 0;  // to the end of the process
   double peakMiB = 0;
   int status = -1;
 };
+
+constexpr std::string_view kFirstFrameLine = "first frame presented\n";
 
 RunResult runGame(std::vector<std::string> args) {
   const std::string data = (std::filesystem::temp_directory_path() / "starwisp-bench-startup").string();
@@ -39,17 +42,36 @@ RunResult runGame(std::vector<std::string> args) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // The game says on its stderr when it has shown its first frame; the rest of what it writes there
+  // is read and dropped.
+  int pipeFds[2];
+  RunResult r;
+  if (pipe(pipeFds) != 0) return r;
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    setenv("STARWISP_SAY_FIRST_FRAME", "1", 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
-  RunResult r;
+  close(pipeFds[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    const bool before = said.find(kFirstFrameLine) == std::string::npos;
+    said.append(buffer, static_cast<std::size_t>(n));
+    if (before && said.find(kFirstFrameLine) != std::string::npos)
+      r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  close(pipeFds[0]);
   struct rusage usage {};
   int status = 0;
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return r;
-  r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  r.wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (said.find(kFirstFrameLine) == std::string::npos) r.ms = r.wholeMs;  // never said: count it all
   r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
@@ -60,10 +82,11 @@ bool haveDisplay() {
   return d && *d;
 }
 
-// Runs the game kRuns times with `args`: the medians of its time and peak memory go into the
-// counters and `ms`, `peakMiB`. False (and the state skipped with an error) when a run failed.
+// Runs the game kRuns times with `args`: the medians of its time to the first frame shown, of its
+// whole run and of its peak memory go into the counters, and the first and last into `ms`, `peakMiB`. False
+// (and the state skipped with an error) when a run failed.
 bool measure(benchmark::State& state, const std::vector<std::string>& args, double& ms, double& peakMiB) {
-  std::vector<double> times, peaks;
+  std::vector<double> times, wholes, peaks;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
       const RunResult r = runGame(args);
@@ -72,6 +95,7 @@ bool measure(benchmark::State& state, const std::vector<std::string>& args, doub
         return false;
       }
       times.push_back(r.ms);
+      wholes.push_back(r.wholeMs);
       peaks.push_back(r.peakMiB);
     }
     state.SetIterationTime(bench::median(times) / 1000.0);
@@ -79,6 +103,7 @@ bool measure(benchmark::State& state, const std::vector<std::string>& args, doub
   ms = bench::median(times);
   peakMiB = bench::median(peaks);
   state.counters["median_ms"] = ms;
+  state.counters["whole_process_ms"] = bench::median(wholes);
   state.counters["peak_MiB"] = peakMiB;
   return true;
 }
@@ -91,7 +116,7 @@ void checkBudgets(benchmark::State& state, double ms, double peakMiB, bool timeC
     over += (over.empty() ? "" : "; ") + what + " " + std::to_string(static_cast<int>(value)) +
             ", over its budget of " + std::to_string(static_cast<int>(budget));
   };
-  add(timeCounts, ms, kFirstFrameBudgetMs, "first frame (whole process) ms");
+  add(timeCounts, ms, kFirstFrameBudgetMs, "first frame ms");
   add(peakCounts, peakMiB, kHeadlessPeakBudgetMiB, "headless peak MiB");
   if (!over.empty()) state.SkipWithError(over.c_str());
 }

@@ -58,12 +58,14 @@ RunResult runGame(std::vector<std::string> args) {
     _exit(127);
   }
   close(pipeFds[1]);
-  std::string said;
+  std::string said;  // kept only until the line is found
+  bool shown = false;
   char buffer[4096];
   for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    const bool before = said.find(kFirstFrameLine) == std::string::npos;
+    if (shown) continue;
     said.append(buffer, static_cast<std::size_t>(n));
-    if (before && said.find(kFirstFrameLine) != std::string::npos)
+    shown = said.find(kFirstFrameLine) != std::string::npos;
+    if (shown)
       r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   close(pipeFds[0]);
@@ -71,7 +73,7 @@ RunResult runGame(std::vector<std::string> args) {
   int status = 0;
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return r;
   r.wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  if (said.find(kFirstFrameLine) == std::string::npos) r.ms = r.wholeMs;  // never said: count it all
+  if (!shown) r.ms = r.wholeMs;  // never said: count it all
   r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;

@@ -41,30 +41,12 @@ void Body::settingsChanged() {
   if (inSimulation()) physics_->bodyChanged(*this);
 }
 
-void Body::setMass(float kg) {
-  settings_.mass = kg;
-  settingsChanged();
-}
-void Body::setLinearDrag(float drag) {
-  settings_.linearDrag = drag;
-  settingsChanged();
-}
-void Body::setAngularDrag(float drag) {
-  settings_.angularDrag = drag;
-  settingsChanged();
-}
-void Body::setGravityScale(float scale) {
-  settings_.gravityScale = scale;
-  settingsChanged();
-}
-void Body::setFixedRotation(bool fixed) {
-  settings_.fixedRotation = fixed;
-  settingsChanged();
-}
-void Body::setCollisionDetection(CollisionDetection mode) {
-  settings_.collisionDetection = mode;
-  settingsChanged();
-}
+void Body::setMass(float kg) { write(&BodySettings::mass, kg); }
+void Body::setLinearDrag(float drag) { write(&BodySettings::linearDrag, drag); }
+void Body::setAngularDrag(float drag) { write(&BodySettings::angularDrag, drag); }
+void Body::setGravityScale(float scale) { write(&BodySettings::gravityScale, scale); }
+void Body::setFixedRotation(bool fixed) { write(&BodySettings::fixedRotation, fixed); }
+void Body::setCollisionDetection(CollisionDetection mode) { write(&BodySettings::collisionDetection, mode); }
 
 void Body::onEnable() {
   physics_ = &world().system<PhysicsWorld>();

@@ -88,6 +88,11 @@ class Body : public Component {
   friend class PhysicsWorld;
   // After any write of the settings: the simulation takes them again before the next step.
   void settingsChanged();
+  template <class V>
+  void write(V BodySettings::*setting, V value) {
+    settings_.*setting = value;
+    settingsChanged();
+  }
 
   // What every force and velocity call reads comes first.
   PhysicsHandle handle_;

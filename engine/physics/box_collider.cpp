@@ -10,9 +10,6 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
 }
 ENGINE_REGISTER_TYPE(BoxCollider);
 
-void BoxCollider::setSize(Vec2 size) {
-  size_ = size;
-  settingsChanged();
-}
+void BoxCollider::setSize(Vec2 size) { write(size_, size); }
 
 }  // namespace eng

@@ -10,9 +10,6 @@ void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
 }
 ENGINE_REGISTER_TYPE(CircleCollider);
 
-void CircleCollider::setRadius(float radius) {
-  radius_ = radius;
-  settingsChanged();
-}
+void CircleCollider::setRadius(float radius) { write(radius_, radius); }
 
 }  // namespace eng

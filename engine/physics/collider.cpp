@@ -19,22 +19,10 @@ void Collider::settingsChanged() {
     if (auto* physics = world().findSystem<PhysicsWorld>()) physics->colliderChanged(*this);
 }
 
-void Collider::setTrigger(bool trigger) {
-  trigger_ = trigger;
-  settingsChanged();
-}
-void Collider::setOffset(Vec2 offset) {
-  offset_ = offset;
-  settingsChanged();
-}
-void Collider::setFriction(float friction) {
-  friction_ = friction;
-  settingsChanged();
-}
-void Collider::setBounciness(float bounciness) {
-  bounciness_ = bounciness;
-  settingsChanged();
-}
+void Collider::setTrigger(bool trigger) { write(trigger_, trigger); }
+void Collider::setOffset(Vec2 offset) { write(offset_, offset); }
+void Collider::setFriction(float friction) { write(friction_, friction); }
+void Collider::setBounciness(float bounciness) { write(bounciness_, bounciness); }
 
 void Collider::onObjectTagsChanged() {
   if (handle_.valid())

@@ -71,6 +71,11 @@ class Collider : public Component {
   }
   // After any write of a field: the simulation takes the collider again before the next step.
   void settingsChanged();
+  template <class V>
+  void write(V& field, V value) {
+    field = value;
+    settingsChanged();
+  }
   void onEnable() override;
   void onDisable() override;
   void onObjectTagsChanged() override;

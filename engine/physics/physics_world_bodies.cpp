@@ -57,17 +57,6 @@ BodyValues checkBody(const Body& b) {
   return v;
 }
 
-template <class Rec>
-std::uint32_t allocate(std::vector<Rec>& recs, std::vector<std::uint32_t>& freeSlots) {
-  if (!freeSlots.empty()) {
-    const std::uint32_t i = freeSlots.back();
-    freeSlots.pop_back();
-    return i;
-  }
-  recs.emplace_back();
-  return static_cast<std::uint32_t>(recs.size() - 1);
-}
-
 }  // namespace
 
 PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) {

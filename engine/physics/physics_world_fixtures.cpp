@@ -81,14 +81,7 @@ bool ShapeKey::near(const ShapeKey& o) const {
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
   if (c.handle_.valid()) return;
-  std::uint32_t i;
-  if (!freeColliders.empty()) {
-    i = freeColliders.back();
-    freeColliders.pop_back();
-  } else {
-    colliders.emplace_back();
-    i = static_cast<std::uint32_t>(colliders.size() - 1);
-  }
+  const std::uint32_t i = allocate(colliders, freeColliders);
   ColliderRec& r = colliders[i];
   r.owner = &c;
   r.object = &c.object();

@@ -38,6 +38,18 @@ namespace physics_detail {
 constexpr std::uint32_t kNone = PhysicsHandle::kNone;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+
+// A free slot of `recs` (one left by a removal, or a new one at the end).
+template <class Rec>
+std::uint32_t allocate(std::vector<Rec>& recs, std::vector<std::uint32_t>& freeSlots) {
+  if (!freeSlots.empty()) {
+    const std::uint32_t i = freeSlots.back();
+    freeSlots.pop_back();
+    return i;
+  }
+  recs.emplace_back();
+  return static_cast<std::uint32_t>(recs.size() - 1);
+}
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 // Everything a Box2D body takes from a Body's settings, checked.

@@ -341,9 +341,10 @@ class Builder {
 // The file parsed and its header checked; null with `error` set when it cannot be.
 std::shared_ptr<const content::Document> readDocument(const std::string& file, const content::Format& format,
                                                       std::string& error) {
-  const auto text = files::readAll(file);
+  std::string why;
+  const auto text = files::readAll(file, files::kMaxContentFileBytes, &why);
   if (!text) {
-    error = file + ": cannot be read";
+    error = file + " " + why;
     return nullptr;
   }
   try {

@@ -88,9 +88,10 @@ void apply(std::size_t language) {
 
 bool LocalizationGame::loadTable(const std::string& contentDir) {
   const std::string path = contentDir + "/texts.json";
-  const auto bytes = eng::files::readAll(path);
+  std::string why;
+  const auto bytes = eng::files::readAll(path, eng::files::kMaxContentFileBytes, &why);
   if (!bytes) {
-    eng::logError(path, ": cannot read the interface texts; the current texts stay");
+    eng::logError("the interface texts ", path, " ", why, "; the current texts stay");
     return false;
   }
   try {

@@ -108,7 +108,7 @@ TEST(Replay, MalformedFilesNameTheLine) {
   }
   std::string error;
   EXPECT_FALSE(eng::ReplayData::load(freshDir("missing") + "/none.replay", error));
-  EXPECT_NE(error.find("none.replay: cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find("none.replay does not exist"), std::string::npos) << error;
 }
 
 }  // namespace

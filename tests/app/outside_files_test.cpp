@@ -16,7 +16,6 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -37,12 +36,17 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
-// The peak resident memory of a running process so far, from /proc (0 once it is gone).
-long peakOf(pid_t pid) {
+// The resident memory of the game's process now, from /proc; 0 before its exec (until then it
+// shares the memory of whatever ran it) and once it is gone. (The high-water figures, the exit's
+// and /proc's, are not used: they carry the figure of what ran before the exec.)
+long residentOf(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string name = fs::path(GAME_EXECUTABLE).filename().string().substr(0, 15);
   std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  while (std::getline(status, line)) {
+    if (line.starts_with("Name:") && line.substr(line.find_first_not_of(" \t", 5)) != name) return 0;
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
   return 0;
 }
 
@@ -52,7 +56,9 @@ class GameProcess {
  public:
   GameProcess(const std::string& folder, std::vector<std::string> args, std::vector<std::string> env = {})
       : out_(folder + "/game-" + std::to_string(++runs_) + ".out") {
-    args.insert(args.begin(), {GAME_EXECUTABLE, "--headless"});
+    // Through a shell that execs it: the game's exec then leaves the shell's small memory, not
+    // this process's, which the system shows as the new process's for a moment.
+    args.insert(args.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\"", GAME_EXECUTABLE, "--headless"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -65,7 +71,7 @@ class GameProcess {
     posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (posix_spawn(&pid_, GAME_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~GameProcess() {
@@ -73,26 +79,25 @@ class GameProcess {
   }
   pid_t pid() const { return pid_; }
 
+  // The peak is the largest resident size seen, looked at every 2 ms: a reader that costs too
+  // much takes far longer than that to build what it costs.
   Outcome wait(long maxKiB = 1 << 22, std::chrono::seconds guard = 120s) {
     Outcome run;
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
-    rusage usage{};
     while (pid_ > 0) {
-      const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
-      if (done == pid_) {
+      run.peakKiB = std::max(run.peakKiB, residentOf(pid_));
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKiB = std::max(run.peakKiB, usage.ru_maxrss);
         pid_ = -1;
         break;
       }
-      run.peakKiB = std::max(run.peakKiB, peakOf(pid_));
       if (run.peakKiB > maxKiB || std::chrono::steady_clock::now() - start > guard) {
         run.output = run.peakKiB > maxKiB ? "[stopped: past the memory bound]\n" : "[stopped: it hung]\n";
         stop();
         break;
       }
-      std::this_thread::sleep_for(20ms);
+      std::this_thread::sleep_for(2ms);
     }
     std::ifstream in(out_);
     run.output.append(std::istreambuf_iterator<char>(in), {});
@@ -243,16 +248,16 @@ TEST(OutsideFiles, SaveRecordAndScreenshotGoThroughSymbolicLinks) {
   std::ofstream(synced + "/run.replay") << "old";
   ASSERT_TRUE(eng::files::writeAtomically(synced + "/save.dat", GameData(1, false).serialize()));
 
-  const Outcome replay =
-      GameProcess(dir, {"--scene", "Level1.1", "--data-dir", data, "--replay",
-                        PROJECT_CONTENT_DIR "/replays/world1.replay", "--screenshot", data + "/shot.png"})
-          .wait();
+  const Outcome replay = GameProcess(dir, {"--scene", "Level1.1", "--data-dir", data, "--replay",
+                                           PROJECT_CONTENT_DIR "/replays/world1.replay"})
+                             .wait();
   EXPECT_EQ(replay.status, 0) << replay.output;
   EXPECT_EQ(savedWorld(synced), 2) << "world 1 finished: the linked save holds world 2";
-  EXPECT_TRUE(bytesOf(synced + "/shot.png").starts_with("\x89PNG"));
-  const Outcome record =
-      GameProcess(dir, {"--frames", "3", "--data-dir", data, "--record", data + "/run.replay"}).wait();
+  const Outcome record = GameProcess(dir, {"--frames", "3", "--data-dir", data, "--record",
+                                           data + "/run.replay", "--screenshot", data + "/shot.png"})
+                             .wait();
   EXPECT_EQ(record.status, 0) << record.output;
+  EXPECT_TRUE(bytesOf(synced + "/shot.png").starts_with("\x89PNG"));
   EXPECT_TRUE(bytesOf(synced + "/run.replay").starts_with("starwisp-replay 1"));
   for (const char* name : {"save.dat", "shot.png", "run.replay"})
     EXPECT_EQ(kindAt(data + "/" + name), "link");

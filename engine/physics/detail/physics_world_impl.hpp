@@ -9,7 +9,8 @@
 // Nothing is polled for changes of settings: the components' field hooks queue what changed, and a
 // body's object tells it when a script moves it (TransformListener). A step walks every collider
 // that is not on its body's own object (static ones, ones on a child) to see whether its object
-// moved, and every body once to write its pose back; the rest is done only for what is queued.
+// moved (one on a child whose chain up to its body stayed is carried by the body as it is), and
+// every body once to write its pose back; the rest is done only for what is queued.
 
 #include "detail/slot_queue.hpp"
 

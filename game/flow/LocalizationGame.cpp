@@ -33,7 +33,6 @@ std::string LocalizationGame::mensajeFinal2;
 std::string LocalizationGame::textoMejorTiempo;
 std::string LocalizationGame::textoMenosIntentos;
 std::string LocalizationGame::textoNuevaMarca;
-std::string LocalizationGame::textoOpcionesFantasma;
 
 namespace {
 
@@ -42,9 +41,9 @@ struct Slot {
   std::string* field;
 };
 
-const std::array<Slot, 24>& slots() {
+const std::array<Slot, 23>& slots() {
   using L = LocalizationGame;
-  static const std::array<Slot, 24> s{{
+  static const std::array<Slot, 23> s{{
       {"tutorialMoverse", &L::tutorialMoverse},
       {"tutorialDash", &L::tutorialDash},
       {"tutorialInterruptor", &L::tutorialInterruptor},
@@ -68,7 +67,6 @@ const std::array<Slot, 24>& slots() {
       {"textoMejorTiempo", &L::textoMejorTiempo},
       {"textoMenosIntentos", &L::textoMenosIntentos},
       {"textoNuevaMarca", &L::textoNuevaMarca},
-      {"textoOpcionesFantasma", &L::textoOpcionesFantasma},
   }};
   return s;
 }

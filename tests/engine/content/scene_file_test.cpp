@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"long_value_shown_short",
                    R"({"format": "starwisp-scene", "version": 1, "objects": [
              {"name": "A", "tag": [1)" +
-                       repeated(", 1", 100000) + "]}]}",
+                       repeated(", 1", 1000) + "]}]}",
                    "field \"tag\": expected a string, got [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, ..."}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 

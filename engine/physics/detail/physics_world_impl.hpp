@@ -11,8 +11,8 @@
 // that is not on its body's own object (static ones, ones on a child) to see whether its object
 // moved, and every body once to write its pose back; the rest is done only for what is queued.
 
-#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/math/math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_handle.hpp"
 #include "engine/physics/physics_world.hpp"

@@ -5,8 +5,9 @@
 - the program (starwisp.js, .wasm, .data from DIR) under names that carry a hash of their bytes
   (starwisp.0123456789ab.wasm), so that a cache may keep them for ever and a new build can never
   be mixed with an old one; the references between the files are rewritten to match;
-- the page's own files (index.html, shell.js, the web manifest, the SVG icon) under their names,
-  and the PNG icons drawn from the SVGs (192 and 512 px, a maskable one, the apple-touch-icon);
+- the page's own files (index.html, shell.js, the worker's registration, the web manifest, the SVG
+  icon) under their names, index.html naming the apple-touch-icon and the registration, and the PNG
+  icons drawn from the SVGs (192 and 512 px, a maskable one, the apple-touch-icon);
 - service-worker.js: the page's worker with this build's file list and the SHA-256 of each file;
 - beside each file that compresses, NAME.gz and NAME.br (what scripts/web_server.py sends to a
   browser that accepts them).
@@ -24,7 +25,7 @@ import subprocess
 import sys
 
 PROGRAM = ["starwisp.wasm", "starwisp.data", "starwisp.js"]  # in this order: the js names the others
-PAGE = ["index.html", "shell.js", "manifest.webmanifest", "icon.svg"]
+PAGE = ["index.html", "shell.js", "register-worker.js", "manifest.webmanifest", "icon.svg"]
 # (output name, source SVG, size in px)
 ICONS = [("icon-192.png", "icon.svg", 192), ("icon-512.png", "icon.svg", 512),
          ("icon-maskable-512.png", "icon-maskable.svg", 512), ("apple-touch-icon.png", "icon-maskable.svg", 180)]
@@ -91,7 +92,7 @@ def build(program, page, licences, out):
             text = replace_once(text, '"starwisp.data"', f'"{renamed["starwisp.data"]}"', name)
             # The packer draws a random id for its data file each link: the data's own hash in its
             # place keeps the same build the same bytes.
-            text, count = re.subn(r'"package_uuid":"[0-9a-f-]+"', f'"package_uuid":"{renamed["starwisp.data"]}"', text)
+            text, count = re.subn(r'"package_uuid":"[0-9a-f-]+"', f'"package_uuid":"{digest(files[renamed["starwisp.data"]])[:32]}"', text)
             if count != 1:
                 raise SystemExit(f"web_dist: expected one package_uuid in {name}, found {count}")
             data = text.encode("utf-8")
@@ -100,7 +101,11 @@ def build(program, page, licences, out):
     for name in PAGE:
         data = read(os.path.join(page, name))
         if name == "index.html":
-            data = replace_once(data.decode("utf-8"), '"starwisp.js"', f'"{renamed["starwisp.js"]}"', name).encode()
+            html = replace_once(data.decode("utf-8"), '"starwisp.js"', f'"{renamed["starwisp.js"]}"', name)
+            # The home-screen icon of Safari, and the worker's registration.
+            html = replace_once(html, "</head>", '<link rel="apple-touch-icon" href="apple-touch-icon.png">\n'
+                                '<script defer src="register-worker.js"></script>\n</head>', name)
+            data = html.encode("utf-8")
         files[name] = data
     for name in sorted(os.listdir(licences)):
         if name.endswith(".txt"):
@@ -112,10 +117,11 @@ def build(program, page, licences, out):
 
     # The worker knows every file of its build by its SHA-256: it takes a build only whole.
     listing = {name: digest(data) for name, data in sorted(files.items())}
-    build_id = digest(json.dumps(listing, sort_keys=True).encode())[:HASH_LENGTH]
+    template = read(os.path.join(page, WORKER))
+    build_id = digest(json.dumps(listing, sort_keys=True).encode() + template)[:HASH_LENGTH]
     header = ("// This build's files and the SHA-256 of each (written by the build).\n"
               f"self.STARWISP_BUILD = {json.dumps({'id': build_id, 'files': listing}, indent=1)};\n")
-    worker = header + read(os.path.join(page, WORKER)).decode("utf-8")
+    worker = header + template.decode("utf-8")
     with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
 

@@ -24,7 +24,7 @@ const hexOf = (buffer) =>
 async function earlierCopy(url, hash) {
   for (const key of await caches.keys()) {
     if (!key.startsWith(PREFIX) || key === CACHE) continue;
-    const hit = await (await caches.open(key)).match(url);
+    const hit = await caches.match(url, { cacheName: key });
     if (hit && hit.headers.get(DIGEST_HEADER) === hash) return hit;
   }
   return null;
@@ -76,8 +76,10 @@ function cacheKey(request) {
   return name in BUILD.files ? scoped(name) : null;
 }
 
+// caches.match, not caches.open: a worker that a newer one has replaced must not bring back the
+// cache that the newer one deleted.
 async function answer(request, key) {
-  const hit = await (await caches.open(CACHE)).match(key);
+  const hit = await caches.match(key, { cacheName: CACHE });
   return hit || fetch(request);
 }
 

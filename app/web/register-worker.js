@@ -1,0 +1,11 @@
+// Puts the page's service worker (service-worker.js) in charge once the page has loaded: the game
+// then starts without a network, and each start looks for a new build, which the worker takes whole.
+'use strict';
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker
+      .register('service-worker.js')
+      .then((registration) => registration.update().catch(() => {}))  // offline: the cached build plays
+      .catch((why) => console.warn('starwisp: no offline play in this browser: ' + why));
+  });
+}

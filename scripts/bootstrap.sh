@@ -7,16 +7,18 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
-  libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick python3-pil openbox
   clang libclang-rt-14-dev
+  # Box2D is compiled from Debian's source package (cmake/box2d/box2d.cmake): dpkg-source unpacks it.
+  dpkg-dev
 )
 if [ "${1:-}" = "--web" ]; then
   # brotli and librsvg2-bin write the page's compressed copies and PNG icons, python3-fonttools
   # cuts the font down for its data file; firefox-esr and webkit2gtk-driver (WebKitGTK's
   # MiniBrowser) are the other two engines of the browser tests.
-  packages+=(emscripten node-acorn dpkg-dev chromium python3-websocket brotli librsvg2-bin python3-fonttools
+  packages+=(emscripten node-acorn chromium python3-websocket brotli librsvg2-bin python3-fonttools
     firefox-esr webkit2gtk-driver)
 fi
 

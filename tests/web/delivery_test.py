@@ -264,8 +264,6 @@ def wait_worker_in_charge(browser, build, timeout=60):
 
 
 def visit(browser, url, why):
-    if os.environ.get("DELIVERY_TRACE"):
-        print(f"  {time.monotonic():.1f} {why}", flush=True)
     browser.goto(url)
     check(browser.first_frame(60), f"{why}: the game did not start")
 

@@ -301,7 +301,8 @@ def test_offline_and_updates(site, engine):
 
             origin.restore(new_site)
             visit(browser, page, "the first visit after the update")
-            wait_worker_in_charge(browser, new)
+            # Chromium may take a minute or so before it looks at the worker's script again.
+            wait_worker_in_charge(browser, new, timeout=150)
             bodies = {path.lstrip("/") for path, status, _, _ in origin.server.sent.take() if status == 200}
             changed = {n for n in new["files"] if old["files"].get(n) != new["files"][n]} | {"service-worker.js"}
             check(bodies <= changed, f"the update downloaded {sorted(bodies)}; only {sorted(changed)} changed")

@@ -30,6 +30,18 @@ std::string LocalizationGame::textoMuchasGracias;
 std::string LocalizationGame::mensajeOk;
 std::string LocalizationGame::mensajeFinal1;
 std::string LocalizationGame::mensajeFinal2;
+std::string LocalizationGame::avisoGuardadoRechazado;
+std::string LocalizationGame::avisoSinGuardado;
+std::string LocalizationGame::avisoOtraPestana;
+std::string LocalizationGame::avisoRepeticionTamano;
+std::string LocalizationGame::errorOpcionPagina;
+std::string LocalizationGame::esperadoRepeticion;
+std::string LocalizationGame::esperadoPasos;
+std::string LocalizationGame::esperadoEscena;
+std::string LocalizationGame::esperadoIdioma;
+std::string LocalizationGame::errorRepeticionFalta;
+std::string LocalizationGame::errorRepeticionDanada;
+std::string LocalizationGame::errorEscena;
 
 namespace {
 
@@ -38,9 +50,9 @@ struct Slot {
   std::string* field;
 };
 
-const std::array<Slot, 20>& slots() {
+const std::array<Slot, 32>& slots() {
   using L = LocalizationGame;
-  static const std::array<Slot, 20> s{{
+  static const std::array<Slot, 32> s{{
       {"tutorialMoverse", &L::tutorialMoverse},
       {"tutorialDash", &L::tutorialDash},
       {"tutorialInterruptor", &L::tutorialInterruptor},
@@ -61,6 +73,18 @@ const std::array<Slot, 20>& slots() {
       {"mensajeOk", &L::mensajeOk},
       {"mensajeFinal1", &L::mensajeFinal1},
       {"mensajeFinal2", &L::mensajeFinal2},
+      {"avisoGuardadoRechazado", &L::avisoGuardadoRechazado},
+      {"avisoSinGuardado", &L::avisoSinGuardado},
+      {"avisoOtraPestana", &L::avisoOtraPestana},
+      {"avisoRepeticionTamano", &L::avisoRepeticionTamano},
+      {"errorOpcionPagina", &L::errorOpcionPagina},
+      {"esperadoRepeticion", &L::esperadoRepeticion},
+      {"esperadoPasos", &L::esperadoPasos},
+      {"esperadoEscena", &L::esperadoEscena},
+      {"esperadoIdioma", &L::esperadoIdioma},
+      {"errorRepeticionFalta", &L::errorRepeticionFalta},
+      {"errorRepeticionDanada", &L::errorRepeticionDanada},
+      {"errorEscena", &L::errorEscena},
   }};
   return s;
 }

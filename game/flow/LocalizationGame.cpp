@@ -42,6 +42,9 @@ std::string LocalizationGame::esperadoIdioma;
 std::string LocalizationGame::errorRepeticionFalta;
 std::string LocalizationGame::errorRepeticionDanada;
 std::string LocalizationGame::errorEscena;
+std::string LocalizationGame::textoMejorTiempo;
+std::string LocalizationGame::textoMenosIntentos;
+std::string LocalizationGame::textoNuevaMarca;
 
 namespace {
 
@@ -50,9 +53,9 @@ struct Slot {
   std::string* field;
 };
 
-const std::array<Slot, 32>& slots() {
+const std::array<Slot, 35>& slots() {
   using L = LocalizationGame;
-  static const std::array<Slot, 32> s{{
+  static const std::array<Slot, 35> s{{
       {"tutorialMoverse", &L::tutorialMoverse},
       {"tutorialDash", &L::tutorialDash},
       {"tutorialInterruptor", &L::tutorialInterruptor},
@@ -85,6 +88,9 @@ const std::array<Slot, 32>& slots() {
       {"errorRepeticionFalta", &L::errorRepeticionFalta},
       {"errorRepeticionDanada", &L::errorRepeticionDanada},
       {"errorEscena", &L::errorEscena},
+      {"textoMejorTiempo", &L::textoMejorTiempo},
+      {"textoMenosIntentos", &L::textoMenosIntentos},
+      {"textoNuevaMarca", &L::textoNuevaMarca},
   }};
   return s;
 }

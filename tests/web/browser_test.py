@@ -171,12 +171,14 @@ class Tab:
         check(at, f"no {name} on the screen")
         self.tap(*at)
 
-    def drag(self, x, y, dx, dy, moves=10, pause=0.02):
-        """A finger put down at (x, y) that moves by (dx, dy) per step, one step about every frame."""
+    def drag(self, x, y, dx, dy, moves=10, pause=0.02, hold=0.0):
+        """A finger put down at (x, y) that moves by (dx, dy) per step, one step about every frame,
+        and is lifted `hold` seconds after its last step."""
         self.page.touch("touchStart", x, y)
         for i in range(1, moves + 1):
             time.sleep(pause)
             self.page.touch("touchMove", x + dx * i, y + dy * i)
+        time.sleep(hold)
         self.page.touch("touchEnd", x + dx * moves, y + dy * moves)
 
     def to_front(self):
@@ -316,12 +318,13 @@ def test_drags_and_flicks_after_full_screen(s):
     t.drag(195, 700, 0, -4)
     moved = t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "an upward drag did not move the wisp up")
     check(moved["dashes"] == 0, "a slow drag dashed")
-    # A flick sideways: one move of 60 CSS px, released at once.
+    # A flick sideways: one move of 60 CSS px, released after a frame or two (the game must see the
+    # fast frame held, and the release within 0.12 s of it).
     t.open("?scene=Level1.1")
     t.wait_until_playing()
     t.tap(195, 800)
     t.page.pump(0.3)
-    t.drag(100, 600, 60, 0, moves=1)
+    t.drag(100, 600, 60, 0, moves=1, pause=0.05, hold=0.04)
     t.wait(lambda st: st["dashes"] == 1, 2, "a flick did not dash")
     # A second finger that drags while the first one rests is not read.
     t.open("?scene=Level1.1")

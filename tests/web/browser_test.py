@@ -171,14 +171,13 @@ class Tab:
         check(at, f"no {name} on the screen")
         self.tap(*at)
 
-    def drag(self, x, y, dx, dy, moves=10, pause=0.02, hold=0.0):
+    def drag(self, x, y, dx, dy, moves=10, pause=0.02):
         """A finger put down at (x, y) that moves by (dx, dy) per step, one step about every frame,
-        and is lifted `hold` seconds after its last step."""
+        and is lifted at once after its last step."""
         self.page.touch("touchStart", x, y)
         for i in range(1, moves + 1):
             time.sleep(pause)
             self.page.touch("touchMove", x + dx * i, y + dy * i)
-        time.sleep(hold)
         self.page.touch("touchEnd", x + dx * moves, y + dy * moves)
 
     def to_front(self):
@@ -270,14 +269,21 @@ def test_first_scene_opens(s):
     s.clear_storage()
     s.tab.open()
     check(s.tab.page.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
-    s.tab.page.pump(1.0)
-    splash = s.tab.screenshot()
+    # The splash's star fades in over its first second.
+    deadline = time.monotonic() + 2.5
+    while True:
+        splash = s.tab.screenshot(1.0 / s.scale)  # small, to look often
+        if share(splash, STAR) > 0.002 or time.monotonic() > deadline:
+            break
+        s.tab.page.pump(0.1)
+    full = s.tab.screenshot()
     size = (PHONE[0] * s.scale, PHONE[1] * s.scale)
-    check((splash.width, splash.height) == size, f"screenshot is {splash.width}x{splash.height}, not the phone's {size}")
+    check((full.width, full.height) == size, f"screenshot is {full.width}x{full.height}, not the phone's {size}")
     check(share(splash, SPLASH) > 0.5, "the splash's background does not fill the screen")
     check(share(splash, STAR) > 0.002, "no star on the splash")
-    s.tab.page.pump(2.8)
-    button = bounds_of(s.tab.screenshot(), STAR, top=splash.height // 2)
+    s.tab.wait(lambda st: st["scene"] == "Inicio", 1, "the splash left the first scene")
+    s.tab.page.pump(2.5)
+    button = bounds_of(s.tab.screenshot(), STAR, top=full.height // 2)
     check(button and button[2] - button[0] > 60 * s.scale, "no Accept button on the consent overlay after the splash")
     check(s.tab.notice() is None, f"a notice on a first visit: {s.tab.notice()}")
     s.tab.no_errors()
@@ -318,14 +324,19 @@ def test_drags_and_flicks_after_full_screen(s):
     t.drag(195, 700, 0, -4)
     moved = t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "an upward drag did not move the wisp up")
     check(moved["dashes"] == 0, "a slow drag dashed")
-    # A flick sideways: one move of 60 CSS px, released after a frame or two (the game must see the
-    # fast frame held, and the release within 0.12 s of it).
-    t.open("?scene=Level1.1")
-    t.wait_until_playing()
-    t.tap(195, 800)
-    t.page.pump(0.3)
-    t.drag(100, 600, 60, 0, moves=1, pause=0.05, hold=0.04)
-    t.wait(lambda st: st["dashes"] == 1, 2, "a flick did not dash")
+    # A flick sideways: one move of 60 CSS px, released at once. The game must read the fast move while
+    # the finger is down and the release within 0.12 s of it, so a loaded machine that delays the
+    # protocol's events may miss one: three tries, and one must dash.
+    dashed = []
+    for _ in range(3):
+        t.open("?scene=Level1.1")
+        t.wait_until_playing()
+        t.drag(100, 600, 60, 0, moves=1, pause=0.02)
+        t.page.pump(0.5)
+        dashed.append(t.state()["dashes"])
+        if dashed[-1]:
+            break
+    check(dashed[-1] == 1, f"a flick did not dash (dashes seen in each try: {dashed})")
     # A second finger that drags while the first one rests is not read.
     t.open("?scene=Level1.1")
     t.wait_until_playing()

@@ -2,7 +2,7 @@
 // Axis-aligned boxes in world units, for the level's bounds (what shots may not leave) and for the
 // scene checker's rules on shooters' levels.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 class Collider;

@@ -15,9 +15,9 @@
 // [min, max) with the scene's random numbers (min when max <= min).
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/math/math.hpp"
 #include "game/hazards/Aabb.hpp"
 
 namespace eng {

@@ -44,6 +44,9 @@ cmake --build --preset release -j "$jobs" --target game benchmarks
 # websocket client they use.
 JOBS=$jobs bash scripts/web.sh --build-only
 /usr/bin/python3 tests/web/browser_test.py
+# How the page is served and cached: the server's encodings and headers, the manifest, and offline
+# play and updates through the service worker in Chromium, Firefox and WebKit.
+/usr/bin/python3 tests/web/delivery_test.py
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$jobs"
 # The fuzz targets (a lean clang build of the engine, the game and the targets) and a short,
 # fixed-length run of each over its seeds; scripts/fuzz.sh alone runs them for long.

@@ -21,6 +21,7 @@
 #include "engine/platform/web/web_storage.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/CheckPause.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/hud/TiempoLevelController.hpp"
 #include "game/player/PlayerController.hpp"
@@ -36,7 +37,6 @@ namespace {
 
 // As in the desktop build: the developer splash, the first-launch consent and then the main menu.
 constexpr const char* kFirstScene = "Inicio";
-constexpr const char* kApplicationId = "studio.starwisp.game";
 // The player's lasting folder (IndexedDB), and the throwaway one a replay runs against.
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kReplayDataFolder = "/replay-data";
@@ -229,7 +229,7 @@ void start(bool lasting) {
     if (!eng::files::exists(path))
       return stop(fill(LocalizationGame::errorRepeticionFalta, {app->options.replay}),
                   "page option replay: no file " + path);
-    auto data = eng::ReplayData::load(path, error);
+    auto data = eng::ReplayData::load(path, identity::kReplayMagic, error);
     if (!data)
       return stop(fill(LocalizationGame::errorRepeticionDanada, {app->options.replay}),
                   "page option replay: " + error);
@@ -250,7 +250,7 @@ void start(bool lasting) {
   app->world = std::make_unique<eng::World>(
       *backend, eng::WorldConfig{.contentDir = {},
                                  .dataDir = throwaway ? kReplayDataFolder : kDataFolder,
-                                 .applicationId = kApplicationId,
+                                 .applicationId = identity::kApplicationId,
                                  .dataFolderName = {}});
   std::string first = kFirstScene;
   if (!app->options.scene.empty()) first = app->options.scene;
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
   app = new App();  // lives as long as the page
   exposeState();
   std::string error;
-  app->web = eng::WebBackend::open(error);
+  app->web = eng::WebBackend::open(identity::kTitle, error);
   if (!app->web) {
     stop(error);
     return 0;

@@ -40,6 +40,7 @@ cmake --build --preset asan -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target game benchmarks
 ./build/asan/tools/scene_check content
+./build/asan/tools/scene_check samples/content
 # The browser build (WebAssembly, warnings as errors too) and its tests; Debian's python3 has the
 # websocket client they use.
 JOBS=$jobs bash scripts/web.sh --build-only

@@ -36,6 +36,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/ui/rect.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -248,7 +249,7 @@ int main(int argc, char** argv) {
   const std::string data = (std::filesystem::temp_directory_path() / "starwisp-replay-bot").string();
   std::filesystem::remove_all(data);
   eng::HeadlessBackend backend;
-  eng::RecordingBackend recorder(backend, argv[2]);
+  eng::RecordingBackend recorder(backend, argv[2], identity::kReplayMagic);
   eng::World world(recorder, {.contentDir = content, .dataDir = data});
   if (!LocalizationGame::loadTable(world.contentDir())) return 1;
   LocalizationGame::setEnglish();

@@ -9,7 +9,7 @@ namespace eng {
 BackendChoice::BackendChoice() = default;
 BackendChoice::~BackendChoice() = default;
 
-bool BackendChoice::open(const LaunchOptions& options, std::string& error) {
+bool BackendChoice::open(const LaunchOptions& options, const std::string& windowTitle, std::string& error) {
   if (options.headless) {
     if (!options.language.empty()) headless_.setLanguage(options.language);
     if (!options.screenshot.empty()) {
@@ -18,7 +18,7 @@ bool BackendChoice::open(const LaunchOptions& options, std::string& error) {
     }
     return true;
   }
-  window_ = SdlBackend::open({}, error);
+  window_ = SdlBackend::open({.title = windowTitle}, error);
   if (!window_) {
     error += "; run with --headless to play without a window";
     return false;

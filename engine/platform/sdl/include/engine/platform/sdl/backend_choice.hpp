@@ -21,8 +21,8 @@ class BackendChoice {
   BackendChoice(const BackendChoice&) = delete;
   BackendChoice& operator=(const BackendChoice&) = delete;
 
-  // False, with `error` saying why, when the window cannot be opened.
-  bool open(const LaunchOptions& options, std::string& error);
+  // False, with `error` saying why, when the window cannot be opened. `windowTitle`: the program's.
+  bool open(const LaunchOptions& options, const std::string& windowTitle, std::string& error);
   Backend& backend();
   // Writes the last drawn frame as PNG.
   bool writeScreenshot(const std::string& path, std::string& error) const;

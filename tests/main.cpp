@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
   testsupport::startScratch(deathTestChild);
   if (!LocalizationGame::loadTable(PROJECT_CONTENT_DIR)) return 1;
   LocalizationGame::setEnglish();
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  testsupport::endScratch(status == 0);
+  return status;
 }

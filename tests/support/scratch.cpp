@@ -35,18 +35,14 @@ class Cleaner : public testing::EmptyTestEventListener {
     std::error_code ec;
     std::filesystem::remove_all(folder() / name, ec);
   }
-  void OnTestProgramEnd(const testing::UnitTest& run) override {
-    std::error_code ec;
-    if (run.Passed())
-      std::filesystem::remove_all(folder(), ec);
-    else
-      std::fprintf(stderr, "the files of the failed tests are kept in %s\n", folder().c_str());
-  }
 };
+
+bool deathTestChild = false;
 
 }  // namespace
 
-void startScratch(bool deathTestChild) {
+void startScratch(bool isDeathTestChild) {
+  deathTestChild = isDeathTestChild;
   const char* tmp = std::getenv("TMPDIR");
   if (deathTestChild) {
     folder() = tmp ? tmp : "";
@@ -62,6 +58,15 @@ void startScratch(bool deathTestChild) {
   ::setenv("TMPDIR", pattern.c_str(), 1);
   ::setenv("TEST_TMPDIR", pattern.c_str(), 1);
   testing::UnitTest::GetInstance()->listeners().Append(new Cleaner);
+}
+
+void endScratch(bool passed) {
+  if (deathTestChild || folder().empty()) return;
+  std::error_code ec;
+  if (passed)
+    std::filesystem::remove_all(folder(), ec);
+  else
+    std::fprintf(stderr, "the files of the failed tests are kept in %s\n", folder().c_str());
 }
 
 const std::filesystem::path& runFolder() { return folder(); }

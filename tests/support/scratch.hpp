@@ -15,6 +15,9 @@ namespace testsupport {
 // `deathTestChild`: the program was started again to run one death test, and writes into the
 // folder of the run that started it.
 void startScratch(bool deathTestChild);
+// Removes the run's folder when every test passed (listing the tests counts as passing), or says
+// where the failed tests' files are.
+void endScratch(bool passed);
 
 // The run's folder.
 const std::filesystem::path& runFolder();

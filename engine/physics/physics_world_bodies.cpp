@@ -8,7 +8,6 @@
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <numbers>
 
 namespace eng {
@@ -60,12 +59,14 @@ BodyValues checkBody(const Body& b) {
 }  // namespace
 
 PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) {
-  assert(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation());
+  ENGINE_ASSERT(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation(),
+                "a body's handle is of its slot");
   return bodies[b.handle().index()];
 }
 
 const PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) const {
-  assert(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation());
+  ENGINE_ASSERT(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation(),
+                "a body's handle is of its slot");
   return bodies[b.handle().index()];
 }
 

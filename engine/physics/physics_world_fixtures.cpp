@@ -8,7 +8,6 @@
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 
@@ -93,7 +92,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
   if (!c.handle_.valid()) return;
   const std::uint32_t i = c.handle_.index();
-  assert(colliders[i].generation == c.handle_.generation());
+  ENGINE_ASSERT(colliders[i].generation == c.handle_.generation(), "a collider's handle is of its slot");
   destroyFixture(colliders[i]);
   setWatched(i, false);
   const std::uint32_t next = colliders[i].generation + 1;
@@ -106,7 +105,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 
 void PhysicsWorld::Impl::colliderChanged(const Collider& c) {
   const std::uint32_t i = c.handle().index();
-  assert(colliders[i].generation == c.handle().generation());
+  ENGINE_ASSERT(colliders[i].generation == c.handle().generation(), "a collider's handle is of its slot");
   colliders[i].fieldsChanged = true;
   queueCollider(i);
 }

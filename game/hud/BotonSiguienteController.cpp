@@ -28,7 +28,7 @@ eng::Routine BotonSiguienteController::Siguiente() {
     data->AsignarTiempoCambioParteMinutes(0);
   }
   if (GameControl* gc = w.findByType<GameControl>()) {
-    if (gc->world < 2 || (data && data->DevuelveRateMostrado())) {
+    if (gc->worldNumber < 2 || (data && data->DevuelveRateMostrado())) {
       gc->SiguienteNivel();
     } else if (eng::Object* rate = w.findByName("CanvasRate")) {
       const std::vector<eng::Object*> children = rate->children();  // activation may run hooks

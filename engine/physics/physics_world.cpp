@@ -4,7 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/area_effector.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/detail/physics_world_impl.hpp"
+#include "detail/physics_world_impl.hpp"
 
 #include <algorithm>
 #include <cmath>

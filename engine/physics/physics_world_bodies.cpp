@@ -4,7 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/detail/physics_world_impl.hpp"
+#include "detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>

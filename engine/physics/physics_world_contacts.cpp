@@ -8,7 +8,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
-#include "engine/physics/detail/physics_world_impl.hpp"
+#include "detail/physics_world_impl.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/physics/area_effector.hpp"
-#include "engine/physics/detail/physics_world_impl.hpp"
+#include "detail/physics_world_impl.hpp"
 
 namespace eng {
 

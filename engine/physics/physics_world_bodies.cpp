@@ -1,10 +1,12 @@
 // Bodies: joining and leaving the simulation, their settings, following the transforms scripts set,
 // and writing the simulated poses back to their objects.
 
+#include "detail/physics_world_impl.hpp"
+
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>

@@ -1,10 +1,12 @@
 // Colliders: which body carries each, and their Box2D fixtures, built, reshaped in place or moved
 // as their fields, scale and transforms change.
 
+#include "detail/physics_world_impl.hpp"
+
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>

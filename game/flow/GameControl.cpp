@@ -104,8 +104,7 @@ eng::Routine GameControl::IniciarNivel(float valor) {
   co_await eng::WaitRealSeconds{valor};
   if (CompruebaTutorial) co_return;
   if (CheckPause* pause = CheckPause::instance()) pause->RenaudarPlayer();
-  if (TiempoLevelController* tiempo = world().findByType<TiempoLevelController>())
-    tiempo->IniciarTiempo();
+  if (TiempoLevelController* tiempo = world().findByType<TiempoLevelController>()) tiempo->IniciarTiempo();
 }
 
 eng::Routine GameControl::FadingNextLevel() {

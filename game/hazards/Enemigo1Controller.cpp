@@ -1,8 +1,8 @@
 #include "game/hazards/Enemigo1Controller.hpp"
 
 #include "engine/core/world.hpp"
-#include "game/hazards/AreaPeseguirController.hpp"
-#include "game/hazards/CaraEnemigo1Controller.hpp"
+#include "game/hazards/EnemyWakeArea.hpp"
+#include "game/hazards/EnemyFace.hpp"
 #include "game/hazards/Chase.hpp"
 #include "game/player/PlayerController.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
-#include "game/hazards/AreaPeseguirTiradorController.hpp"
-#include "game/hazards/CaraEnemigoTiradorController.hpp"
+#include "game/hazards/EnemyWakeArea.hpp"
+#include "game/hazards/EnemyFace.hpp"
 #include "game/hazards/Chase.hpp"
 #include "game/player/PlayerController.hpp"
 

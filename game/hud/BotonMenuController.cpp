@@ -4,11 +4,8 @@
 #include "game/hud/DejarNivel.hpp"
 
 void BotonMenuController::describe(eng::TypeBuilder<BotonMenuController>& t) {
-  t.method("TocandoBotonVolverMenu", &BotonMenuController::TocandoBotonVolverMenu)
-      .method("BotonVolverMenuTocado", &BotonMenuController::BotonVolverMenuTocado)
-      .contract([](const BotonMenuController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonVolverMenu", "BotonVolverMenuTocado");
-      });
+  describeButton(t, "TocandoBotonVolverMenu", &BotonMenuController::TocandoBotonVolverMenu,
+                 "BotonVolverMenuTocado", &BotonMenuController::BotonVolverMenuTocado);
 }
 ENGINE_REGISTER_TYPE(BotonMenuController);
 

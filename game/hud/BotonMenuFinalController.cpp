@@ -4,11 +4,8 @@
 #include "game/flow/GameControl.hpp"
 
 void BotonMenuFinalController::describe(eng::TypeBuilder<BotonMenuFinalController>& t) {
-  t.method("TocandoBotonVolverMenu", &BotonMenuFinalController::TocandoBotonVolverMenu)
-      .method("BotonVolverMenuTocado", &BotonMenuFinalController::BotonVolverMenuTocado)
-      .contract([](const BotonMenuFinalController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonVolverMenu", "BotonVolverMenuTocado");
-      });
+  describeButton(t, "TocandoBotonVolverMenu", &BotonMenuFinalController::TocandoBotonVolverMenu,
+                 "BotonVolverMenuTocado", &BotonMenuFinalController::BotonVolverMenuTocado);
 }
 ENGINE_REGISTER_TYPE(BotonMenuFinalController);
 

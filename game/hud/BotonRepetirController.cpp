@@ -4,11 +4,8 @@
 #include "game/hud/DejarNivel.hpp"
 
 void BotonRepetirController::describe(eng::TypeBuilder<BotonRepetirController>& t) {
-  t.method("TocandoBotonRepetir", &BotonRepetirController::TocandoBotonRepetir)
-      .method("BotonRepetirTocado", &BotonRepetirController::BotonRepetirTocado)
-      .contract([](const BotonRepetirController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonRepetir", "BotonRepetirTocado");
-      });
+  describeButton(t, "TocandoBotonRepetir", &BotonRepetirController::TocandoBotonRepetir, "BotonRepetirTocado",
+                 &BotonRepetirController::BotonRepetirTocado);
 }
 ENGINE_REGISTER_TYPE(BotonRepetirController);
 

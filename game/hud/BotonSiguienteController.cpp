@@ -10,11 +10,8 @@
 #include <vector>
 
 void BotonSiguienteController::describe(eng::TypeBuilder<BotonSiguienteController>& t) {
-  t.method("TocandoBotonSiguiente", &BotonSiguienteController::TocandoBotonSiguiente)
-      .method("BotonSiguienteTocado", &BotonSiguienteController::BotonSiguienteTocado)
-      .contract([](const BotonSiguienteController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonSiguiente", "BotonSiguienteTocado");
-      });
+  describeButton(t, "TocandoBotonSiguiente", &BotonSiguienteController::TocandoBotonSiguiente,
+                 "BotonSiguienteTocado", &BotonSiguienteController::BotonSiguienteTocado);
 }
 ENGINE_REGISTER_TYPE(BotonSiguienteController);
 

@@ -8,12 +8,11 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonCerrarRateController::describe(eng::TypeBuilder<BotonCerrarRateController>& t) {
-  t.method("TocandoBotonCerrarRate", &BotonCerrarRateController::TocandoBotonCerrarRate)
-      .method("BotonCerrarRateTocado", &BotonCerrarRateController::BotonCerrarRateTocado)
-      .contract([](const BotonCerrarRateController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonCerrarRate", "BotonCerrarRateTocado");
-        requireText(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
-      });
+  describeButton(t, "TocandoBotonCerrarRate", &BotonCerrarRateController::TocandoBotonCerrarRate,
+                 "BotonCerrarRateTocado", &BotonCerrarRateController::BotonCerrarRateTocado, Lock::None,
+                 [](const BotonCerrarRateController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonCerrarRateController);
 

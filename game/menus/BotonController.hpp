@@ -14,8 +14,10 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace eng {
 class Image;
@@ -38,6 +40,28 @@ class BotonController : public eng::Behaviour {
   };
 
   static constexpr float kEscalaPulsado = 0.9f;
+
+  // Whether content may lock the button from outside (the options toggles and link buttons).
+  enum class Lock { None, Outside };
+
+  // The field list every button class starts from: the handlers its PointerEvents binding calls on
+  // press and on release, under those names (a button that acts on the press has no release
+  // binding: "" and null), the outside lock "Bloquear" with Lock::Outside, and the layout contract:
+  // comprobarForma with the two names, then `ownChecks` (the button's own parts) when given.
+  template <class T>
+  static void describeButton(
+      eng::TypeBuilder<T>& t, const char* pressName, std::type_identity_t<void (T::*)()> press,
+      const char* releaseName, std::type_identity_t<void (T::*)()> release, Lock lock = Lock::None,
+      std::type_identity_t<std::function<void(const T&, eng::ContractReport&)>> ownChecks = {}) {
+    t.method(pressName, press);
+    if (release) t.method(releaseName, release);
+    if (lock == Lock::Outside) t.method("Bloquear", &BotonController::Bloquear);
+    t.contract(
+        [pressName, releaseName, ownChecks = std::move(ownChecks)](const T& b, eng::ContractReport& report) {
+          b.comprobarForma(report, pressName, releaseName);
+          if (ownChecks) ownChecks(b, report);
+        });
+  }
 
   explicit BotonController(Estilo estilo) : estilo_(estilo) {}
 

@@ -9,12 +9,11 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonRateController::describe(eng::TypeBuilder<BotonRateController>& t) {
-  t.method("TocandoBotonRate", &BotonRateController::TocandoBotonRate)
-      .method("BotonRateTocado", &BotonRateController::BotonRateTocado)
-      .contract([](const BotonRateController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonRate", "BotonRateTocado");
-        requireText(report, b.object(), {0, 0}, "BotonRateController", "its label");
-      });
+  describeButton(t, "TocandoBotonRate", &BotonRateController::TocandoBotonRate, "BotonRateTocado",
+                 &BotonRateController::BotonRateTocado, Lock::None,
+                 [](const BotonRateController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0, 0}, "BotonRateController", "its label");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonRateController);
 

@@ -11,9 +11,9 @@
 // one step count one death.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 #include "game/hazards/Aabb.hpp"
 
 #include <string_view>

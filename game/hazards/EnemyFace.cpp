@@ -1,5 +1,6 @@
 #include "game/hazards/EnemyFace.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/hazards/Chase.hpp"
 #include "game/hazards/Enemigo1Controller.hpp"

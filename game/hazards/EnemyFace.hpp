@@ -6,8 +6,8 @@
 // EnemigoTiradorController).
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class Enemigo1Controller;
 class EnemigoTiradorController;

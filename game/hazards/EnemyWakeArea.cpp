@@ -1,5 +1,6 @@
 #include "game/hazards/EnemyWakeArea.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/hazards/Enemigo1Controller.hpp"
 #include "game/hazards/EnemigoTiradorController.hpp"
 #include "game/hazards/TouchAreas.hpp"

@@ -5,7 +5,7 @@
 // AreaPeseguirTiradorController (the roaming shooter, EnemigoTiradorController).
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string_view>
 

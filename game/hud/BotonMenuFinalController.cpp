@@ -1,5 +1,6 @@
 #include "game/hud/BotonMenuFinalController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/hud/BotonPausaController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/CheckPause.hpp"

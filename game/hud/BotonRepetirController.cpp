@@ -1,5 +1,6 @@
 #include "game/hud/BotonRepetirController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/hud/DejarNivel.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/menus/BotonCerrarCreditosController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 
 void BotonCerrarCreditosController::describe(eng::TypeBuilder<BotonCerrarCreditosController>& t) {
   describeButton(t, "TocandoBotonCerrarCreditos", &BotonCerrarCreditosController::TocandoBotonCerrarCreditos,

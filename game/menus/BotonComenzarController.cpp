@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/DataManager.hpp"

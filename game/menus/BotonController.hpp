@@ -11,18 +11,15 @@
 // for good once that image's alpha is exactly 1.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/fwd.hpp"
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-namespace eng {
-class Image;
-class World;
-}  // namespace eng
 
 class BotonController : public eng::Behaviour {
  public:

@@ -1,5 +1,6 @@
 #include "game/menus/BotonOpcionesController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonOpcionesController::describe(eng::TypeBuilder<BotonOpcionesController>& t) {

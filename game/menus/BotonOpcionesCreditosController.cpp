@@ -1,6 +1,7 @@
 #include "game/menus/BotonOpcionesCreditosController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonOpcionesCreditosController::describe(eng::TypeBuilder<BotonOpcionesCreditosController>& t) {

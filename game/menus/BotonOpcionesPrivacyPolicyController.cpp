@@ -1,6 +1,7 @@
 #include "game/menus/BotonOpcionesPrivacyPolicyController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/ScreenTexts.hpp"
 

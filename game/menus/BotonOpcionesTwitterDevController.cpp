@@ -2,6 +2,7 @@
 
 #include "engine/core/backend.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/rect.hpp"

@@ -1,5 +1,6 @@
 #include "game/menus/BotonVolverMenuPrincipalController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonVolverMenuPrincipalController::describe(eng::TypeBuilder<BotonVolverMenuPrincipalController>& t) {

@@ -18,6 +18,8 @@ stage_counts=()
 stages_tmp=$(mktemp -d "${TMPDIR:-/tmp}/starwisp-test-run.XXXXXX")
 mkdir -p "$stages_tmp/logs"
 export TMPDIR=$stages_tmp
+# A run stopped half-way (Ctrl-C) leaves nothing behind either.
+trap 'rm -rf "$stages_tmp"; exit 130' INT TERM
 
 stage() {
   local name=$1

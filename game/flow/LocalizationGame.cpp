@@ -30,6 +30,9 @@ std::string LocalizationGame::textoMuchasGracias;
 std::string LocalizationGame::mensajeOk;
 std::string LocalizationGame::mensajeFinal1;
 std::string LocalizationGame::mensajeFinal2;
+std::string LocalizationGame::textoMejorTiempo;
+std::string LocalizationGame::textoMenosIntentos;
+std::string LocalizationGame::textoNuevaMarca;
 
 namespace {
 
@@ -38,9 +41,9 @@ struct Slot {
   std::string* field;
 };
 
-const std::array<Slot, 20>& slots() {
+const std::array<Slot, 23>& slots() {
   using L = LocalizationGame;
-  static const std::array<Slot, 20> s{{
+  static const std::array<Slot, 23> s{{
       {"tutorialMoverse", &L::tutorialMoverse},
       {"tutorialDash", &L::tutorialDash},
       {"tutorialInterruptor", &L::tutorialInterruptor},
@@ -61,6 +64,9 @@ const std::array<Slot, 20>& slots() {
       {"mensajeOk", &L::mensajeOk},
       {"mensajeFinal1", &L::mensajeFinal1},
       {"mensajeFinal2", &L::mensajeFinal2},
+      {"textoMejorTiempo", &L::textoMejorTiempo},
+      {"textoMenosIntentos", &L::textoMenosIntentos},
+      {"textoNuevaMarca", &L::textoNuevaMarca},
   }};
   return s;
 }

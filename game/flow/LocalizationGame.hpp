@@ -39,6 +39,10 @@ class LocalizationGame {
   static std::string mensajeOk;
   static std::string mensajeFinal1;
   static std::string mensajeFinal2;
+  // Personal bests.
+  static std::string textoMejorTiempo;
+  static std::string textoMenosIntentos;
+  static std::string textoNuevaMarca;
 
   // Reads "idioma" from the world's preferences into `idioma`; 1 applies Spanish, 0 English, any
   // other value changes no text. Uses the texts of the world's content folder when it has them.

@@ -18,6 +18,10 @@ double seconds(Uint64 counter) {
 std::unique_ptr<SdlBackend> SdlBackend::open(const Options& options, std::string& error) {
   // Sharp on high-density screens: the window is sized in points, drawn in pixels.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // The click that brings the window back is a press like any other: without this, SDL drops a
+  // press that comes with the focus (X11, macOS), and a level paused by the focus loss would need a
+  // second click to resume.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   if (!b->surface_.start(error)) return nullptr;
   // Without a display SDL falls back to drivers that show nothing.

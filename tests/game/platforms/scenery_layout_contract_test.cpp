@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// A namespace of its own: batched with the other layout contract tests, the rows keep their names.
+namespace scenery_contracts {
 
 struct Broken {
   const char* name;
@@ -130,4 +131,4 @@ TEST_F(SceneWarning, BlinkingBlocksWithoutAStopwatchAreWarnedAbout) {
   }
 }
 
-}  // namespace
+}  // namespace scenery_contracts

@@ -340,19 +340,11 @@ struct BareScene : b2ContactListener {
 
 // ------------------------------------------------------------------ the run
 
-// Seconds of this thread's processor time for `steps` steps: on a machine busy with other work,
-// time spent waiting for a processor would otherwise count against whichever world was stepping.
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 template <class Scene>
 double timeBlock(Scene& scene, int steps) {
-  const double t0 = threadSeconds();
+  const double t0 = bench::threadSeconds();
   for (int i = 0; i < steps; ++i) scene.step();
-  return threadSeconds() - t0;
+  return bench::threadSeconds() - t0;
 }
 
 // Arguments: N, the number of steps, how many circles ask for continuous collision.

@@ -6,13 +6,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
-  libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick python3-pil openbox
   clang libclang-rt-14-dev
+  # Box2D is compiled from Debian's source package (cmake/box2d/box2d.cmake): dpkg-source unpacks it.
+  dpkg-dev
 )
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten node-acorn dpkg-dev chromium python3-websocket)
+  packages+=(emscripten node-acorn chromium python3-websocket)
 fi
 
 missing=()

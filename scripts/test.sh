@@ -35,17 +35,18 @@ if grep -rnE '#include\s*[<"]game/' engine/; then
 fi
 # The build refuses these includes where a target does not link the library (cmake/boundaries.cmake);
 # this also covers the tests and benchmarks. Only the SDL backend, the browser backend over SDL's
-# Emscripten drivers, and their own tests include SDL; only
-# physics, and the benchmark that measures it against bare Box2D, include Box2D. tests/boundary/
-# holds the sources that the build must refuse.
+# Emscripten drivers, and their own tests include SDL; only physics, and the benchmarks that
+# measure it and the patched library against bare Box2D, include Box2D. tests/boundary/ holds the
+# sources that the build must refuse.
 sources=(engine game samples app tools tests bench)
 if grep -rnE '#include\s*[<"](SDL2/)?SDL[_a-z0-9]*\.h' "${sources[@]}" |
   grep -vE '^(engine/platform/sdl/|engine/platform/web/|tests/engine/platform/|tests/boundary/)'; then
   echo "only engine/platform/sdl/ and engine/platform/web/ (and their tests) may include SDL" >&2
   exit 1
 fi
-if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" | grep -vE '^(engine/physics/|bench/physics_bench\.cpp:|tests/boundary/)'; then
-  echo "only engine/physics/ (and its benchmark against bare Box2D) may include Box2D" >&2
+if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" |
+  grep -vE '^(engine/physics/|bench/physics_bench\.cpp:|bench/box2d_compare/|tests/boundary/)'; then
+  echo "only engine/physics/ (and the benchmarks against bare Box2D) may include Box2D" >&2
   exit 1
 fi
 # The JSON library is the content reader's own: everything else reads files through it.

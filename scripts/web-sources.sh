@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fetches the Debian source packages the browser build compiles to WebAssembly (SDL2, SDL2_ttf,
-# FreeType, Box2D) into build/web-deps/src/, once. apt checks every downloaded file against the
+# Fetches the Debian source packages that the project compiles itself into build/web-deps/src/, once:
+# Box2D for every build (cmake/box2d/box2d.cmake runs `scripts/web-sources.sh box2d` when it is missing),
+# and SDL2, SDL2_ttf and FreeType for the browser build (no arguments: all of them). Names given as
+# arguments fetch only those. apt checks every downloaded file against the
 # archive's signed index (the Release file signed with Debian's archive key, then the Sources
 # index's hashes); dpkg-source then checks the files against the .dsc before unpacking.
 # The system's apt configuration is left as it is: the deb-src entry, the package lists and the
@@ -16,10 +18,29 @@ sources=(
   "box2d 2.4.1"
 )
 
+if [ $# -gt 0 ]; then
+  wanted=()
+  for name in "$@"; do
+    found=
+    for entry in "${sources[@]}"; do
+      [ "${entry%% *}" = "$name" ] && wanted+=("$entry") && found=1
+    done
+    if [ -z "$found" ]; then
+      echo "web-sources: unknown source package $name (known: ${sources[*]%% *})" >&2
+      exit 2
+    fi
+  done
+  sources=("${wanted[@]}")
+fi
+
 deps=$PWD/build/web-deps
 src=$deps/src
 apt_dir=$deps/apt
 mkdir -p "$src" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+# Several builds may configure at once (each preset fetches Box2D when it is missing): one fetch at a
+# time, and the others then find the packages present.
+exec 9>"$deps/.fetch.lock"
+flock 9
 
 all_present=1
 for entry in "${sources[@]}"; do
@@ -27,7 +48,7 @@ for entry in "${sources[@]}"; do
   [ -f "$src/$name.stamp" ] || all_present=0
 done
 if [ "$all_present" = 1 ]; then
-  echo "web-sources: all source packages present"
+  echo "web-sources: source packages present: ${sources[*]%% *}"
   exit 0
 fi
 

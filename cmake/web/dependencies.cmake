@@ -2,7 +2,8 @@
 # (scripts/web-sources.sh fetches and checks them into WEB_DEPS_SOURCE_DIR). Each is compiled here
 # from a fixed list of its own files with its own platform configuration, so that no configure
 # checks run under the cross compiler; the targets carry the names the native build finds
-# installed: SDL2::SDL2, SDL2_ttf::SDL2_ttf, box2d::box2d, nlohmann_json::nlohmann_json.
+# installed: SDL2::SDL2, SDL2_ttf::SDL2_ttf, nlohmann_json::nlohmann_json (box2d::box2d comes from
+# cmake/box2d/box2d.cmake, as in the native builds).
 
 enable_language(C)
 if(CCACHE_PROGRAM)
@@ -63,17 +64,11 @@ target_link_libraries(web_sdl2_ttf PUBLIC web_sdl2 PRIVATE web_freetype)
 target_compile_options(web_sdl2_ttf PRIVATE ${web_dep_flags})
 add_library(SDL2_ttf::SDL2_ttf ALIAS web_sdl2_ttf)
 
-set(b2 "${WEB_DEPS_SOURCE_DIR}/box2d")
-file(GLOB_RECURSE b2_sources "${b2}/src/*.cpp")
-add_library(web_box2d STATIC ${b2_sources})
-target_include_directories(web_box2d SYSTEM PUBLIC "${b2}/include")
-target_include_directories(web_box2d PRIVATE "${b2}/src")
-target_compile_options(web_box2d PRIVATE ${web_dep_flags})
-add_library(box2d::box2d ALIAS web_box2d)
+# Box2D is compiled, patched, by cmake/box2d/box2d.cmake, as in every build.
 
 # Each of these compiles as one file: a fraction of the compiler's time (much of it spent starting
 # emscripten's driver per file) on a machine with two cores. SDL's own files clash when joined.
-set_target_properties(web_box2d web_freetype PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+set_target_properties(web_freetype PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 set_target_properties(web_sdl2 web_sdl2_ttf PROPERTIES UNITY_BUILD OFF)
 
 # nlohmann-json is headers only: the ones Debian installs for the native build, copied into the

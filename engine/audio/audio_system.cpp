@@ -114,7 +114,9 @@ void AudioSystem::pauseVoices(const AudioSource& source, bool paused) {
 }
 
 void AudioSystem::resolveWaitingVoices() {
-  if (clips_.building() == ClipLibrary::Building::Deferred) {
+  // The first frame is shown before any clip is built behind it.
+  if (lateFrames_ < 2 && ++lateFrames_ == 2) clips_.startWorkers();
+  if (clips_.building() == ClipLibrary::Building::Deferred && lateFrames_ >= 2) {
     if (!waiting_.empty()) clips_.prioritise(waiting_.front().clip);
     clips_.buildNext();
   }

@@ -11,6 +11,11 @@
 #include <unordered_map>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 // Emscripten without its pthreads has no threads: background building falls back to Deferred.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
@@ -35,6 +40,8 @@ BuiltClips& builtClips() {
   static BuiltClips cache;
   return cache;
 }
+
+constexpr int kWorkerNice = 10;  // the workers' scheduling priority (the frame's thread has 0)
 
 // Two workers at most: a song takes a good part of a second of synthesis, and the frame thread
 // needs a core of its own while the first scene loads.
@@ -104,7 +111,13 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
   // The small files first: the effects are then ready within milliseconds, the songs after them.
   std::stable_sort(queue_.begin(), queue_.end(),
                    [](const Entry* a, const Entry* b) { return a->text.size() < b->text.size(); });
-  if (building_ != Building::InBackground || queue_.empty()) return;
+}
+
+void ClipLibrary::startWorkers() {
+  std::lock_guard lock(mutex_);
+  if (building_ != Building::InBackground || workersStarted_) return;
+  workersStarted_ = true;
+  if (queue_.empty()) return;
   const unsigned count = std::min<std::size_t>(workerCount(), queue_.size());
   try {
     for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
@@ -144,6 +157,10 @@ void ClipLibrary::build(Entry& e) {
 }
 
 void ClipLibrary::work() {
+#ifdef __linux__
+  // Behind the frames: a busy machine gives its processors to the frame's thread first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
   for (;;) {
     Entry* e = nullptr;
     {

@@ -122,7 +122,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  markTransformDirty(true);
+  localTransformChanged(true);
 
   if (!inWorld_) return;
   const bool nowActive = activeInHierarchy();
@@ -132,9 +132,15 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     world_->deactivateTree(*this);
 }
 
+void Object::localTransformChanged(bool scaled) {
+  ++localRevision_;
+  markTransformDirty(scaled);
+}
+
 void Object::markTransformDirty(bool scaled) {
   dirty_ = true;
   ++revision_;
+  if (scaled) ++scaleRevision_;
   if (listener_) listener_->transformChanged(listenerToken_, scaled);
   for (Object* c : children_) c->markTransformDirty(scaled);
 }
@@ -160,19 +166,19 @@ void Object::updateWorld() const {
 
 void Object::setLocalPosition(Vec3 p) {
   localPosition_ = p;
-  markTransformDirty(false);
+  localTransformChanged(false);
 }
 void Object::setLocalEulerAngles(Vec3 e) {
   localEuler_ = e;
-  markTransformDirty(false);
+  localTransformChanged(false);
 }
 void Object::setLocalRotation(float degrees) {
   localEuler_.z = degrees;
-  markTransformDirty(false);
+  localTransformChanged(false);
 }
 void Object::setLocalScale(Vec3 s) {
   localScale_ = s;
-  markTransformDirty(true);
+  localTransformChanged(true);
 }
 
 Vec3 Object::position() const {

@@ -257,7 +257,7 @@ void PhysicsWorld::Impl::transformChanged(std::uint32_t slot, bool scaled) {
   h.scaled = h.scaled || scaled;
   if (h.moved) return;
   h.moved = true;
-  moved.push_back(slot);
+  moved.push(slot);
 }
 
 void PhysicsWorld::Impl::syncBodies() {
@@ -265,10 +265,9 @@ void PhysicsWorld::Impl::syncBodies() {
     if (bodies[slot].body && bodyInfo[slot].settingsQueued) applySettings(slot);
   changedBodies.clear();
   // In slot order, as Box2D is to see the moves: the same scene gives the same world.
-  std::sort(moved.begin(), moved.end());
-  for (std::uint32_t slot : moved) {
+  moved.drain([&](std::uint32_t slot) {
     BodyHot& h = bodies[slot];
-    if (!h.body || !h.moved) continue;  // left the simulation, or written back since
+    if (!h.body || !h.moved) return;  // left the simulation, or written back since
     h.moved = false;
     follow(slot);
     // The colliders on the body's own object change only with its scale: look at them then.
@@ -277,8 +276,7 @@ void PhysicsWorld::Impl::syncBodies() {
     if (scaled && h.ownColliders)
       for (std::uint32_t c : bodyInfo[slot].attached)
         if (colliders[c].object == h.object) queueCollider(c);
-  }
-  moved.clear();
+  });
 }
 
 void PhysicsWorld::Impl::writeBack() {

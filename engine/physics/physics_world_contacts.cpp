@@ -49,7 +49,7 @@ void PhysicsWorld::Impl::forgetHearing() {
     std::fill(hearing.begin(), hearing.end(), std::uint8_t{0});
   }
   hearing.resize(colliders.size(), 0);
-  for (std::uint32_t slot : changedColliders) hearing[slot] = 0;
+  changedColliders.forEach([&](std::uint32_t slot) { hearing[slot] = 0; });
 }
 
 // The event hooks of the behaviours that would hear of this collider's events: those on its own

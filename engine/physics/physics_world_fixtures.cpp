@@ -10,6 +10,7 @@
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -73,6 +74,35 @@ bool sameAncestors(ColliderRec& r, const Object& o) {
 // World scale without bringing the world matrix up to date for a root object.
 Vec2 scaleOf(const Object& o) { return o.parent() ? o.lossyScale().xy() : o.localScale().xy(); }
 
+// The box of a fixture's shape where its body stands (what b2Fixture::Synchronize gives the tree
+// for a body set to a transform).
+b2AABB shapeBox(const b2Fixture& f) {
+  b2AABB box;
+  f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), 0);
+  return box;
+}
+
+// The fat box the broad-phase tree gives a proxy it inserts with `box` (b2DynamicTree::CreateProxy).
+b2AABB fattened(const b2AABB& box) {
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  b2AABB fat;
+  fat.lowerBound = box.lowerBound - r;
+  fat.upperBound = box.upperBound + r;
+  return fat;
+}
+
+// Whether the tree keeps the fat box `fat` of a proxy that moves by nothing to `box`
+// (b2DynamicTree::MoveProxy): while it holds the box and is not too large around it.
+bool keepsFatBox(const b2AABB& fat, const b2AABB& box) {
+  if (!fat.Contains(box)) return false;
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  const b2AABB least = fattened(box);
+  b2AABB huge;
+  huge.lowerBound = least.lowerBound - 4.0f * r;
+  huge.upperBound = least.upperBound + 4.0f * r;
+  return huge.Contains(fat);
+}
+
 }  // namespace
 
 bool ShapeKey::near(const ShapeKey& o) const {
@@ -115,7 +145,7 @@ void PhysicsWorld::Impl::colliderChanged(const Collider& c) {
 void PhysicsWorld::Impl::queueCollider(std::uint32_t slot) {
   if (colliders[slot].queued) return;
   colliders[slot].queued = true;
-  changedColliders.push_back(slot);
+  changedColliders.push(slot);
 }
 
 // Colliders at or below `root` look again for the body they belong to.
@@ -244,6 +274,7 @@ void PhysicsWorld::Impl::build(ColliderRec& r, std::uint32_t slot, const ShapeKe
   def.isSensor = r.trigger;
   def.userData.pointer = self + 1;
   r.fixture = target->CreateFixture(&def);
+  if (r.ownBody) r.fatBox = fattened(shapeBox(*r.fixture));
   r.bodySlot = slot;
   r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
   r.key = key;
@@ -262,6 +293,46 @@ void PhysicsWorld::Impl::reshape(ColliderRec& r, const ShapeKey& key) {
   }
   r.key = key;
   if (r.bodySlot != kNone) markMass(r.bodySlot);
+}
+
+// A static collider's body to its object's pose, after a move or a new shape. A shape changed in
+// place whose box stays within the fat box Box2D keeps for it needs nothing of the broad-phase:
+// setting the body's transform would only find the tree as it is.
+void PhysicsWorld::Impl::placeStatic(ColliderRec& r, b2Vec2 p, float angle, bool moved) {
+  if (!moved && keepsFatBox(r.fatBox, shapeBox(*r.fixture))) return;
+  r.ownBody->SetTransform(p, angle);
+  const b2AABB box = shapeBox(*r.fixture);
+  if (!keepsFatBox(r.fatBox, box)) r.fatBox = fattened(box);
+}
+
+// Records what a collider carried by its body's moves was placed for (ColliderRec::chain).
+void PhysicsWorld::Impl::noteChain(ColliderRec& r) const {
+  r.chainLength = 0;
+  if (!r.fixture || !r.bodyObject || r.bodyObject == r.object) return;
+  int n = 0;
+  for (const Object* o = r.object; o != r.bodyObject; o = o->parent(), ++n) {
+    if (!o || n == static_cast<int>(r.chain.size())) return;
+    r.chain[n] = o;
+    r.chainRevisions[n] = o->localTransformRevision();
+  }
+  r.chainLength = n;
+  r.scaleRevision = r.object->scaleRevision();
+}
+
+// Whether only the body's object (or its ancestors) moved since the collider was placed on it, so
+// that the fixture, fixed to the body, is where it should be. Under a parent whose scale is not the
+// same along both axes a turning body also shears its children: those are looked at again.
+bool PhysicsWorld::Impl::carriedAsItIs(const ColliderRec& r) {
+  if (r.chainLength == 0 || r.needsBuild || r.recheckBody || r.fieldsChanged) return false;
+  if (r.object->scaleRevision() != r.scaleRevision) return false;
+  const Object* o = r.object;
+  for (int i = 0; i < r.chainLength; ++i, o = o->parent())
+    if (o != r.chain[i] || o->localTransformRevision() != r.chainRevisions[i]) return false;
+  if (o != r.bodyObject) return false;
+  const Object* above = o->parent();
+  if (!above) return true;
+  const Vec3 s = above->lossyScale();
+  return std::fabs(s.x) == std::fabs(s.y);
 }
 
 void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
@@ -307,18 +378,21 @@ void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
     build(r, slot, key, fieldsChanged);
     // What is not on its body's own object follows its object's moves by itself.
     setWatched(self, r.fixture && (slot == kNone || bodies[slot].object != &o));
+    noteChain(r);
     return;
   }
   if (!r.fixture) return;
+  noteChain(r);
   const bool reshaped = !keyStands && !key.near(r.key);
   if (reshaped) reshape(r, key);
   b2Body* body = r.fixture->GetBody();
   if (r.ownBody) {
     const b2Vec2 p = toB2(o.position().xy());
     const float angle = o.rotation() * kDegToRad;
-    if (finite(fromB2(p)) && finite(angle) &&
-        (reshaped || !(p == body->GetPosition()) || angle != body->GetAngle()))
-      body->SetTransform(p, angle);
+    if (finite(fromB2(p)) && finite(angle)) {
+      const bool moved = !(p == body->GetPosition()) || angle != body->GetAngle();
+      if (moved || reshaped) placeStatic(r, p, angle, moved);
+    }
   } else if (reshaped) {
     // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -326,20 +400,28 @@ void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
 }
 
 void PhysicsWorld::Impl::syncColliders() {
-  for (std::size_t i = 0; i < watched.size(); ++i) {
+  // The records and their objects lie wherever they were allocated: ask for the record some entries
+  // ahead, and for the object of one whose record came in meanwhile, so that a crowded scene does
+  // not wait on each in turn.
+  constexpr std::size_t kRecordAhead = 16, kObjectAhead = 8;
+  const std::size_t count = watched.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kRecordAhead < count) __builtin_prefetch(&colliders[watched[i + kRecordAhead]]);
+    if (i + kObjectAhead < count) __builtin_prefetch(colliders[watched[i + kObjectAhead]].object);
     const std::uint32_t slot = watched[i];
     ColliderRec& r = colliders[slot];
-    if (!r.queued && r.object->transformRevision() != r.revision) queueCollider(slot);
+    if (r.queued || r.object->transformRevision() == r.revision) continue;
+    if (carriedAsItIs(r))
+      r.revision = r.object->transformRevision();
+    else
+      queueCollider(slot);
   }
   // In slot order, as the fixtures were always built: the same scene gives the same world.
-  std::sort(changedColliders.begin(), changedColliders.end());
-  for (std::size_t i = 0; i < changedColliders.size(); ++i) {
-    const std::uint32_t slot = changedColliders[i];
+  changedColliders.drain([&](std::uint32_t slot) {
     ColliderRec& r = colliders[slot];
     r.queued = false;
     if (r.owner) syncCollider(slot);
-  }
-  changedColliders.clear();
+  });
 }
 
 }  // namespace eng

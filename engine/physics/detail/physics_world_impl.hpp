@@ -9,7 +9,10 @@
 // Nothing is polled for changes of settings: the components' field hooks queue what changed, and a
 // body's object tells it when a script moves it (TransformListener). A step walks every collider
 // that is not on its body's own object (static ones, ones on a child) to see whether its object
-// moved, and every body once to write its pose back; the rest is done only for what is queued.
+// moved (one on a child whose chain up to its body stayed is carried by the body as it is), and
+// every body once to write its pose back; the rest is done only for what is queued.
+
+#include "detail/slot_queue.hpp"
 
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -121,6 +124,15 @@ struct ColliderRec {
   int ancestorCount = -1;
   ShapeKey key;
   Vec2 scale{};  // the world scale the shape was made for
+  // A collider on a child of its body's object: the objects from its own up to (not including) the
+  // body's, with their local transform revisions, and its scale revision, when its shape was placed.
+  // While they stay, the body's moves carry the fixture as it is.
+  std::array<const Object*, 4> chain{};
+  std::array<std::uint64_t, 4> chainRevisions{};
+  int chainLength = 0;  // 0: not carried that way, or deeper than the arrays (always looked at)
+  std::uint64_t scaleRevision = 0;
+  // A static collider's own body: the broad-phase's fat box of its fixture, as Box2D keeps it.
+  b2AABB fatBox{};
 };
 
 }  // namespace physics_detail
@@ -147,12 +159,12 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<std::uint32_t> freeBodies;
   std::vector<std::uint32_t> changedBodies;       // settings written since the last step
   std::vector<std::uint32_t> massQueue;           // bodies whose mass is to be set again before the step
-  std::vector<std::uint32_t> moved;               // bodies whose objects were moved (BodyHot::moved)
+  physics_detail::SlotQueue moved;                // bodies whose objects were moved (BodyHot::moved)
   std::uint32_t writing = physics_detail::kNone;  // the body whose pose is being written to its object
   std::vector<ColliderRec> colliders;
   std::vector<std::uint32_t> freeColliders;
-  std::vector<std::uint32_t> changedColliders;  // to be looked at before the next step
-  std::vector<std::uint32_t> watched;           // colliders whose own object's moves are looked for
+  physics_detail::SlotQueue changedColliders;  // to be looked at before the next step
+  std::vector<std::uint32_t> watched;          // colliders whose own object's moves are looked for
   std::vector<AreaEffector*> effectors;
   std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
   // Per collider slot, the event hooks its objects hear (kHearingKnown set once looked up); forgotten
@@ -200,6 +212,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   ShapeKey shapeKey(const ColliderRec& r, std::uint32_t slot, bool report) const;
   void build(ColliderRec& r, std::uint32_t slot, const ShapeKey& key, bool report);
   void reshape(ColliderRec& r, const ShapeKey& key);
+  void placeStatic(ColliderRec& r, b2Vec2 p, float angle, bool moved);
+  void noteChain(ColliderRec& r) const;
+  static bool carriedAsItIs(const ColliderRec& r);
   void syncCollider(std::uint32_t slot);
   void syncColliders();
 

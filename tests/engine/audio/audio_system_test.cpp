@@ -96,6 +96,19 @@ TEST_F(DeviceFixture, AClipPlayedBeforeItIsBuiltWaitsSilentlyAndSoundsFromItsSta
   EXPECT_TRUE(s.isPlaying());
 }
 
+TEST_F(DeviceFixture, NothingIsSynthesisedBehindTheFirstFrameThenEverythingIsFromTheSecond) {
+  sound("Tick", R"({"wave": "square", "notes": "C5:0.05"})");
+  song("Song");
+  t->frames(1);
+  // However long the first frame stays on screen, no worker has started on a clip.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(audio().clips().pending("Tick"));
+  EXPECT_TRUE(audio().clips().pending("Song"));
+  EXPECT_TRUE(framesUntil([&] {
+    return !audio().clips().pending("Tick") && !audio().clips().pending("Song");
+  })) << "the workers build every clip from the second frame on, unasked";
+}
+
 TEST_F(DeviceFixture, AWaitingVoiceStoppedOrFailingToBuildEndsWithoutASound) {
   // The broken file is the largest, so it waits behind both songs until it is asked for.
   song("Song1");

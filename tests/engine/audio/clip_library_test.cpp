@@ -105,6 +105,7 @@ TEST(ClipLibrary, WorkersBuildEveryClipUnaskedAndAWaitGetsTheSameClip) {
   ClipLibrary library(ClipLibrary::Building::InBackground);
   std::vector<std::string> problems;
   library.load(f.dir.path(), problems);
+  library.startWorkers();
   const auto two = library.wait("Two");
   ASSERT_NE(two, nullptr);
   EXPECT_GT(two->seconds(), 2.5);
@@ -124,6 +125,7 @@ TEST(ClipLibrary, ALibraryGoneBeforeItsWorkersFinishLeavesNothingRunning) {
   {
     ClipLibrary library(ClipLibrary::Building::InBackground);
     library.load(f.dir.path(), problems);
+    library.startWorkers();
   }
   // A fresh library of the same files builds them again: nothing half-built was kept.
   ClipLibrary again;

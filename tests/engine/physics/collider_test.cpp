@@ -88,6 +88,65 @@ TEST(Collider, ShapeBoundsFollowWhatTheShapeBecame) {
   EXPECT_FALSE(s.physics().shapeBounds(*cart.getBehaviour<eng::Collider>(), lo, hi));
 }
 
+// A body's moves carry the colliders below its object as they are; whatever changes between such a
+// collider and the body (its own offset, a turn of an object between them, the body's scale) still
+// reshapes it, while the body goes on moving.
+TEST(Collider, ACarriedColliderFollowsWhatChangesBetweenItAndItsBody) {
+  PhysicsScene s;
+  eng::Object& cart = s.box("Cart", {2, 1}, Kind::Kinematic, false, {2, 1});
+  eng::Object& axle = s.world->createObject("Axle");
+  axle.setParent(&cart, false);
+  axle.setLocalPosition({1, 0, 0});
+  eng::Object& wheel = s.circle("Wheel", {0, 0}, Kind::Static, false, 0.25f);
+  wheel.setParent(&axle, false);
+  wheel.setLocalPosition({0, -0.5f, 0});
+  auto expectCircle = [&](eng::Vec2 centre, float radius) {
+    eng::Vec2 lo{}, hi{};
+    ASSERT_TRUE(s.physics().shapeBounds(*wheel.getBehaviour<eng::Collider>(), lo, hi));
+    EXPECT_NEAR(0.5f * (lo.x + hi.x), centre.x, 1e-4f);
+    EXPECT_NEAR(0.5f * (lo.y + hi.y), centre.y, 1e-4f);
+    EXPECT_NEAR(0.5f * (hi.x - lo.x), radius, 1e-4f);
+  };
+  for (float x = 2.5f; x <= 5; x += 0.5f) {
+    cart.setPosition({x, 1});
+    s.frames(1);
+  }
+  expectCircle({6, 0.5f}, 0.25f);
+  wheel.setLocalPosition({0.5f, -0.5f, 0});
+  cart.setPosition({6, 1});
+  s.frames(1);
+  expectCircle({7.5f, 0.5f}, 0.25f);
+  axle.setLocalRotation(90);  // the wheel's offset (0.5, -0.5) turns to (0.5, 0.5)
+  s.frames(1);
+  expectCircle({7.5f, 1.5f}, 0.25f);
+  cart.setLocalScale({2, 2, 1});
+  s.frames(1);
+  expectCircle({9, 2}, 0.5f);
+  cart.setPosition({7, 1});
+  s.frames(1);
+  expectCircle({10, 2}, 0.5f);
+}
+
+// A static shape that changes in place leaves the broad-phase alone only while its box stays inside
+// the fat box the broad-phase keeps for it. Here the plate shrinks far enough that the broad-phase
+// takes a much smaller fat box, then grows past that one: a ball that arrived meanwhile, overlapping
+// only the grown plate, is met.
+TEST(Collider, AStaticShapeGrowingPastItsShrunkenFatBoxMeetsWhatItReaches) {
+  PhysicsScene s;
+  eng::Object& plate = s.box("Plate", {0, 0}, Kind::Static, true, {1, 1});
+  plate.setLocalScale({1, 10, 1});
+  s.frames(1);
+  plate.setLocalScale({1, 0.2f, 1});
+  s.frames(1);
+  eng::Object& ball = s.circle("Ball", {0, 3.5f}, Kind::Dynamic, false);
+  PhysicsScene::body(ball).setGravityScale(0);
+  s.frames(2);
+  EXPECT_TRUE(PhysicsScene::probe(ball).events.empty());
+  plate.setLocalScale({1, 7, 1});  // its top from 0.1 to 3.5, into the ball, within the first fat box
+  s.frames(2);
+  EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Plate"});
+}
+
 TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
   PhysicsScene s;
   eng::Object& block = s.box("Block", {0, 0}, Kind::Dynamic, false);

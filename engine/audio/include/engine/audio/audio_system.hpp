@@ -11,7 +11,8 @@
 // they were.
 //
 // Clips are not built on the start path. With a device, worker threads synthesise them behind the
-// frames, the clips of the sources being enabled first (without threads: one clip a frame). A
+// frames from the second frame on, once the first has been shown, the clips of the sources being
+// enabled first (without threads: one clip a frame, from the second frame on as well). A
 // clip asked to play before it is built goes to the front of the queue and its voice waits at the
 // clip's start, silent, and sounds from the beginning the frame the clip is ready; its source counts
 // as playing meanwhile. A clip that fails to build is logged and its voice ends. Mixing on the frame
@@ -80,6 +81,7 @@ class AudioSystem : public System {
   std::uint64_t nextVoice_ = 1;
   float masterVolume_ = 1;
   bool masterPaused_ = false;
+  int lateFrames_ = 0;  // counted up to 2: building starts in the second frame
   std::set<std::string, std::less<>> reportedMissing_;
   struct WaitingVoice {
     std::uint64_t voice;

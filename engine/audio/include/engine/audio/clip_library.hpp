@@ -4,9 +4,11 @@
 // afterwards, so that start-up does not wait for a song's synthesis:
 //   - OnDemand: a clip is built on the asking thread the first time wait() asks for it. Nothing
 //     runs behind the frame's back, so a run on the frame clock stays deterministic.
-//   - InBackground: worker threads build the clips, smallest file first; prioritise() moves a clip to
-//     the front (the clips of the scene being loaded, a clip asked to play). wait() on a clip that no
-//     worker has started builds it on the asking thread.
+//   - InBackground: worker threads build the clips, smallest file first, once startWorkers() is
+//     called (the audio system does so after the first frame has been shown, so that the start does
+//     not share the processor with synthesis); they run at a lower priority than the frame's thread.
+//     prioritise() moves a clip to the front (the clips of the scene being loaded, a clip asked to
+//     play). wait() on a clip that no worker has started builds it on the asking thread.
 //   - Deferred: like InBackground where there are no threads: buildNext() builds one clip on the
 //     calling thread (the audio system calls it once a frame).
 // A file that cannot be read, or clashes with another one's name, is reported by load(); a file
@@ -45,6 +47,8 @@ class ClipLibrary {
   // Lists `folder` (a missing folder is an empty library). Problems go to `problems`, one line each.
   // Call once.
   void load(const std::string& folder, std::vector<std::string>& problems);
+  // InBackground: the workers start on the clips still queued (once; nothing otherwise).
+  void startWorkers();
 
   // The clip when it is built; null when it is not (yet), never waits.
   std::shared_ptr<const AudioClip> find(std::string_view name) const;
@@ -93,6 +97,7 @@ class ClipLibrary {
   std::deque<Entry*> queue_;
   std::vector<std::string> problems_;
   std::vector<std::thread> workers_;
+  bool workersStarted_ = false;
   std::atomic<bool> stopping_ = false;
 };
 

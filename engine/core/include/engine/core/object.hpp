@@ -100,6 +100,10 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec2 up() const { return Vec2::fromAngle(rotation() + 90.0f); }
   // Grows on every change of this object's transform or of an ancestor's.
   std::uint64_t transformRevision() const { return revision_; }
+  // Grows on every change of this object's own local transform or of its parent, not an ancestor's.
+  std::uint64_t localTransformRevision() const { return localRevision_; }
+  // Grows whenever its world scale may have changed: its own scale, an ancestor's, a new parent.
+  std::uint64_t scaleRevision() const { return scaleRevision_; }
   // One listener per object (null: none); told `token` at every change that grows the revision.
   void setTransformListener(TransformListener* listener, std::uint32_t token) {
     listener_ = listener;
@@ -155,6 +159,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class World;
   friend class Component;
   // `scaled`: the world scale may have changed too (a new scale or a new parent).
+  void localTransformChanged(bool scaled);
   void markTransformDirty(bool scaled);
   void tagsChanged();
   void updateWorld() const;
@@ -166,6 +171,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   std::uint64_t revision_ = 0;
+  std::uint64_t localRevision_ = 0;
+  std::uint64_t scaleRevision_ = 0;
   TransformListener* listener_ = nullptr;
   std::uint32_t listenerToken_ = 0;
   mutable bool dirty_ = true;

@@ -3,11 +3,11 @@
 // object is checked for keys given twice; a check that compared each key with every other would
 // make the per-member cost grow with the object's size, and the scaling ratio would show it.
 
-#include "engine/content/reader/document.hpp"
 #include "engine/content/scene_file.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "engine/reader/document.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -48,10 +48,10 @@ endif()
 forbid_headers(SDL engine/platform/sdl ${sdl_include} "" ${FORBIDDEN_INCLUDE_DIR}/sdl)
 forbid_headers(SDL engine/platform/sdl ${sdl_include} SDL2/ ${FORBIDDEN_INCLUDE_DIR}/sdl)
 
-# The JSON library belongs to the content reader (engine/content/reader/).
+# The JSON library belongs to the content reader (engine/reader/).
 get_target_property(json_includes nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 list(GET json_includes 0 json_include)
-forbid_headers("The JSON library" engine/content/reader ${json_include}/nlohmann nlohmann/
+forbid_headers("The JSON library" engine/reader ${json_include}/nlohmann nlohmann/
                ${FORBIDDEN_INCLUDE_DIR}/json "*.hpp")
 
 add_library(no_box2d INTERFACE)

@@ -50,8 +50,8 @@ if grep -rnE '#include\s*[<"]box2d/' "${sources[@]}" |
   exit 1
 fi
 # The JSON library is the content reader's own: everything else reads files through it.
-if grep -rnE '#include\s*[<"]nlohmann/' "${sources[@]}" | grep -vE '^(engine/content/reader/|tests/boundary/)'; then
-  echo "only engine/content/reader/ includes the JSON library" >&2
+if grep -rnE '#include\s*[<"]nlohmann/' "${sources[@]}" | grep -vE '^(engine/reader/|tests/boundary/)'; then
+  echo "only engine/reader/ includes the JSON library" >&2
   exit 1
 fi
 echo "layering: ok"

@@ -2,9 +2,9 @@
 
 #include "engine/anim/anim_clip.hpp"
 #include "engine/anim/anim_controller.hpp"
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/reader/document.hpp"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "engine/audio/sound_synth.hpp"
 
 #include "engine/audio/audio_clip.hpp"
-#include "engine/content/reader/document.hpp"
 #include "engine/core/number_chars.hpp"
+#include "engine/reader/document.hpp"
 
 #include <algorithm>
 #include <atomic>

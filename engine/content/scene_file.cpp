@@ -1,11 +1,11 @@
 #include "engine/content/scene_file.hpp"
 
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/world.hpp"
+#include "engine/reader/document.hpp"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "engine/core/preferences.hpp"
 
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reader/document.hpp"
 
 #include <climits>
 #include <optional>

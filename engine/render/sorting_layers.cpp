@@ -1,7 +1,7 @@
 #include "engine/render/sorting_layers.hpp"
 
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
+#include "engine/reader/document.hpp"
 
 #include <algorithm>
 

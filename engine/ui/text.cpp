@@ -1,7 +1,7 @@
 #include "engine/ui/text.hpp"
 
-#include "engine/content/reader/colour.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/reader/colour.hpp"
 
 #include <cctype>
 #include <utility>

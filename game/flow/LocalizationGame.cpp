@@ -1,9 +1,9 @@
 #include "game/flow/LocalizationGame.hpp"
 
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/reader/document.hpp"
 
 #include <array>
 #include <map>

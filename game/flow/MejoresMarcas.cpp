@@ -1,8 +1,8 @@
 #include "game/flow/MejoresMarcas.hpp"
 
-#include "engine/content/reader/document.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reader/document.hpp"
 
 #include <charconv>
 #include <climits>

@@ -3,7 +3,7 @@
 // scene checker's rules on shooters' levels.
 
 #include "engine/core/fwd.hpp"
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 struct Aabb {
   eng::Vec2 min, max;

@@ -17,9 +17,9 @@
 #include "engine/anim/fwd.hpp"
 #include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/math/math.hpp"
 #include "game/hazards/Aabb.hpp"
 
 class PlayerController;

@@ -7,8 +7,8 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/math/math.hpp"
 
 class PlayerController;
 

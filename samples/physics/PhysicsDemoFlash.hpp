@@ -4,9 +4,9 @@
 // colour again.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/math/math.hpp"
 
 class PhysicsDemoFlash : public eng::Behaviour {
  public:

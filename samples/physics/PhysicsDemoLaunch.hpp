@@ -3,8 +3,8 @@
 // a velocity before the first frame.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/fwd.hpp"
+#include "engine/math/math.hpp"
 
 class PhysicsDemoLaunch : public eng::Behaviour {
  public:

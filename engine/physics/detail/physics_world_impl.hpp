@@ -14,8 +14,8 @@
 
 #include "detail/slot_queue.hpp"
 
-#include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/math/math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_handle.hpp"
 #include "engine/physics/physics_world.hpp"

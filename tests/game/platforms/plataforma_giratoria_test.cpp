@@ -5,7 +5,7 @@
 
 #include "scenery_fixture.hpp"
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 #include "game/platforms/CircularMovement.hpp"
 #include "game/platforms/PlataformaGiratoria1Controller.hpp"
 

@@ -14,9 +14,9 @@
 //
 // Object references are paths of names from the top of the file ("Player/Face"), or null. Loading is
 // strict: the first error stops the load with a message naming the file, the object path, the
-// component and the field. Files are read through the content reader (engine/content/reader/);
-// children nest at most 64 levels deep. Every world reads its scenes and prefabs through this class (it is the
-// installed SceneSource).
+// component and the field. Files are read through the content reader (engine/reader/);
+// children nest at most 64 levels deep. Every world reads its scenes and prefabs through this class (it is
+// the installed SceneSource).
 
 #include "engine/core/built_objects.hpp"
 #include "engine/core/fwd.hpp"

@@ -3,9 +3,9 @@
 // Objects are created and destroyed through the World, which owns them.
 
 #include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/tag_mask.hpp"
+#include "engine/math/math.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -11,9 +11,9 @@
 //   ENGINE_REGISTER_TYPE(PlayerController);
 
 #include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/tag_mask.hpp"
+#include "engine/math/math.hpp"
 
 #include <cstdint>
 #include <functional>

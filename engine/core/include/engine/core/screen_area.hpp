@@ -5,12 +5,12 @@
 // bars fill the rest. Everything the game lays out (the camera's view, the UI canvases) sees this
 // area as its screen; a press that starts outside it is not the game's.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 
 struct ScreenArea {
-  static constexpr float kWidest = 4.0f / 3.0f;   // height / width of a 3:4 tablet
+  static constexpr float kWidest = 4.0f / 3.0f;    // height / width of a 3:4 tablet
   static constexpr float kTallest = 21.0f / 9.0f;  // height / width of a 9:21 phone
 
   // Window pixels, origin at the bottom left.

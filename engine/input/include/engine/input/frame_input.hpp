@@ -3,8 +3,8 @@
 // frame, the primary pointer as it stands, the app events since the previous frame, and the size
 // of the frame in pixels.
 
-#include "engine/core/math.hpp"
 #include "engine/input/app_events.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // The primary pointer: the first finger, or the left mouse button. Positions are window pixels with
 // the origin at the bottom left and y up. The backend writes it at the start of every frame.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 

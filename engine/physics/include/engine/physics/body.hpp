@@ -17,7 +17,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/fwd.hpp"
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 #include "engine/physics/fwd.hpp"
 #include "engine/physics/physics_handle.hpp"
 

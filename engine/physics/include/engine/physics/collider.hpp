@@ -15,8 +15,8 @@
 // (or turns from trigger to solid or back) while overlapping reports its entry again.
 
 #include "engine/core/component.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/math/math.hpp"
 #include "engine/physics/field_rules.hpp"
 #include "engine/physics/physics_handle.hpp"
 

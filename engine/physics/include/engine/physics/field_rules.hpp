@@ -4,7 +4,7 @@
 // "expected ...") and the simulation when it takes the values (a value written by code or by an
 // animation that breaks its rule is reported with the same words and replaced by the fallback).
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 #include <cmath>
 #include <string>

@@ -14,8 +14,8 @@
 //      Handlers may move, disable, destroy or create anything: the simulation is not running then.
 // Same inputs give the same results, run after run.
 
-#include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
+#include "engine/math/math.hpp"
 #include "engine/physics/fwd.hpp"
 
 #include <cstdint>

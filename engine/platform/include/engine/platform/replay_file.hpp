@@ -13,7 +13,7 @@
 // origin at the bottom left. A line is written only when the pointer changes, so a state holds
 // until the next line. Lines starting with '#' are comments.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 #include <cstdint>
 #include <optional>

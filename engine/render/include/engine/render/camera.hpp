@@ -5,7 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/fwd.hpp"
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 // renderer turning it into pixels (tessellating shapes with smooth edges, rasterising texts
 // through a cache).
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 #include <string>
 #include <variant>

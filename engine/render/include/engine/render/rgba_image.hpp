@@ -1,7 +1,7 @@
 #pragma once
 // A captured frame: 8-bit red, green, blue, alpha per pixel, rows from the top of the screen.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 // the colour of the camera's background darkened (near black without a camera). Nothing is drawn when the
 // area is the whole frame.
 
-#include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
+#include "engine/math/math.hpp"
 
 namespace eng {
 

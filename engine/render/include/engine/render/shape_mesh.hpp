@@ -3,7 +3,7 @@
 // pixel wide that fades to alpha 0, so edges look smooth at any scale without multisampling; the
 // world's sprites and the UI's images go through the same tessellation.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <cstdint>

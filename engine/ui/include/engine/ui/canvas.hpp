@@ -9,7 +9,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/fwd.hpp"
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 #include "engine/ui/rect.hpp"
 
 namespace eng {

@@ -12,9 +12,9 @@
 // - the release goes to the element that took the press, even when the pointer slid off it, and is
 //   a click when the front-most raycast target under the release leads to that same element.
 
-#include "engine/core/math.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/system.hpp"
+#include "engine/math/math.hpp"
 #include "engine/ui/rect.hpp"
 
 #include <vector>

@@ -9,7 +9,7 @@
 // A press released before the frame read it still counts: the pointer reads as down for that
 // frame and up on the next.
 
-#include "engine/core/math.hpp"
+#include "engine/math/math.hpp"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/content/reader/document.hpp"
+#include "engine/reader/document.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 // "voice 2"...). Failed expectations throw `Error`; the loaders catch it at their entry points and
 // hand the message on. Values point into their `Document`, which must outlive them.
 
-#include "engine/content/reader/colour.hpp"
-#include "engine/content/reader/node.hpp"
+#include "engine/reader/colour.hpp"
+#include "engine/reader/node.hpp"
 
 #include <climits>
 #include <cstddef>

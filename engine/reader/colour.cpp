@@ -1,4 +1,4 @@
-#include "engine/content/reader/colour.hpp"
+#include "engine/reader/colour.hpp"
 
 #include <algorithm>
 #include <array>

@@ -13,8 +13,8 @@
 // `kMaxNesting`, a key given twice in one object) is an `Error` naming the file, and the line and
 // column where the parser stopped.
 
-#include "engine/content/reader/node.hpp"
-#include "engine/content/reader/value.hpp"
+#include "engine/reader/node.hpp"
+#include "engine/reader/value.hpp"
 
 #include <span>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/content/reader/value.hpp"
+#include "engine/reader/value.hpp"
 
 #include <algorithm>
 #include <cmath>

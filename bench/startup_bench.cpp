@@ -86,19 +86,24 @@ bool haveDisplay() {
 
 // Runs the game kRuns times with `args`: the medians of its time to the first frame shown, of its
 // whole run and of its peak memory go into the counters, and the first and last into `ms`, `peakMiB`. False
-// (and the state skipped with an error) when a run failed.
-bool measure(benchmark::State& state, const std::vector<std::string>& args, double& ms, double& peakMiB) {
-  std::vector<double> times, wholes, peaks;
+// (and the state skipped with an error) when a run failed. With `paired`, each run is followed by
+// one with those arguments (the headless start), and `ratio_to_headless` is the ratio of the two
+// medians of the time to the first frame: what a loaded machine does to both cancels out.
+bool measure(benchmark::State& state, const std::vector<std::string>& args, double& ms, double& peakMiB,
+             const std::vector<std::string>* paired = nullptr) {
+  std::vector<double> times, wholes, peaks, pairedTimes;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
       const RunResult r = runGame(args);
-      if (r.status != 0) {
+      const RunResult p = paired ? runGame(*paired) : RunResult{.status = 0};
+      if (r.status != 0 || p.status != 0) {
         state.SkipWithError("the game did not exit cleanly");
         return false;
       }
       times.push_back(r.ms);
       wholes.push_back(r.wholeMs);
       peaks.push_back(r.peakMiB);
+      pairedTimes.push_back(p.ms);
     }
     state.SetIterationTime(bench::median(times) / 1000.0);
   }
@@ -107,6 +112,7 @@ bool measure(benchmark::State& state, const std::vector<std::string>& args, doub
   state.counters["median_ms"] = ms;
   state.counters["whole_process_ms"] = bench::median(wholes);
   state.counters["peak_MiB"] = peakMiB;
+  if (paired) state.counters["ratio_to_headless"] = ms / bench::median(pairedTimes);
   return true;
 }
 
@@ -130,8 +136,10 @@ void FirstFrame(benchmark::State& state, bool window) {
   }
   std::vector<std::string> args{"--frames", "1"};
   if (!window) args.push_back("--headless");
+  // The window's start against the headless one's, run in turn (ratio_to_headless).
+  const std::vector<std::string> headless{"--frames", "1", "--headless"};
   double ms = 0, peak = 0;
-  if (!measure(state, args, ms, peak)) return;
+  if (!measure(state, args, ms, peak, window ? &headless : nullptr)) return;
   state.counters["ratio_to_150ms"] = ms / kFirstFrameBudgetMs;
   if (!window) state.counters["ratio_to_50MiB"] = peak / kHeadlessPeakBudgetMiB;
   checkBudgets(state, ms, peak, true, !window);

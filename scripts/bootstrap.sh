@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project builds and tests with. Packages already present are skipped.
 # With --web also what the browser build needs: emscripten (the sources of its libraries come from
-# scripts/web-sources.sh), and chromium with python3-websocket for its tests.
+# scripts/web-sources.sh), the tools that pack the page, and chromium, firefox-esr and WebKitGTK with
+# python3-websocket for its tests.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,11 @@ packages=(
   dpkg-dev
 )
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten node-acorn chromium python3-websocket)
+  # brotli and librsvg2-bin write the page's compressed copies and PNG icons, python3-fonttools
+  # cuts the font down for its data file; firefox-esr and webkit2gtk-driver (WebKitGTK's
+  # MiniBrowser) are the other two engines of the browser tests.
+  packages+=(emscripten node-acorn chromium python3-websocket brotli librsvg2-bin python3-fonttools
+    firefox-esr webkit2gtk-driver)
 fi
 
 missing=()

@@ -66,6 +66,9 @@ stage "scene check" ./build/asan/tools/scene_check content
 # websocket client they use.
 stage "browser build" env JOBS="$jobs" bash scripts/web.sh --build-only
 stage "browser tests" /usr/bin/python3 tests/web/browser_test.py
+# How the page is served and cached: the server's encodings and headers, the manifest, and offline
+# play and updates through the service worker in Chromium, Firefox and WebKit.
+stage "browser delivery" /usr/bin/python3 tests/web/delivery_test.py
 stage "tests" on_display ctest --preset asan -j "$jobs"
 # The fuzz targets (a lean clang build of the engine, the game and the targets) and a short,
 # fixed-length run of each over its seeds; scripts/fuzz.sh alone runs them for long.

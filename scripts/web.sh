@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game into build/web/ (index.html, starwisp.js, starwisp.wasm,
-# starwisp.data with the content, a web manifest and its icon) and serves that folder on
-# 127.0.0.1:PORT (8000 unless PORT says otherwise) for a local look. With --build-only it stops
-# after the build. Installs what is missing first (emscripten, chromium for the tests, ...), and
-# fetches and checks the libraries' Debian source packages once (scripts/web-sources.sh).
+# Builds the browser version of the game into build/web/ (index.html and the page's files, the
+# program under names that carry a hash of their bytes, its content data, the web manifest with its
+# icons, the service worker, and a gzip and a brotli copy of each file that compresses: see
+# scripts/web_dist.py) and serves that folder on 127.0.0.1:PORT (8000 unless PORT says otherwise)
+# with scripts/web_server.py, as a static host should. With --build-only it stops after the build.
+# Installs what is missing first (emscripten, chromium for the tests, ...), and fetches and checks
+# the libraries' Debian source packages once (scripts/web-sources.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,14 +30,10 @@ emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAK
 cmake --build build/web-build -j "${JOBS:-$(nproc)}" --target starwisp
 
 out=build/web
-rm -rf "$out"
-mkdir -p "$out"
-cp app/web/index.html app/web/shell.js app/web/manifest.webmanifest app/web/icon.svg "$out/"
-cp build/web-build/app/starwisp.js build/web-build/app/starwisp.wasm build/web-build/app/starwisp.data "$out/"
-echo "web: built $out/"
+/usr/bin/python3 scripts/web_dist.py --program build/web-build/app --page app/web --licences content/fonts "$out"
 
 if [ "$serve" = 1 ]; then
   port=${PORT:-8000}
   echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+  exec /usr/bin/python3 scripts/web_server.py --port "$port" "$out"
 fi

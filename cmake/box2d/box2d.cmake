@@ -34,7 +34,8 @@ foreach(patch ${box2d_patches})
   get_filename_component(name "${patch}" NAME)
   string(APPEND box2d_want "${name} ${hash}\n")
 endforeach()
-set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${box2d_stamp}")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${box2d_stamp}"
+                                                                         ${box2d_patches})
 
 set(box2d_patched "${CMAKE_BINARY_DIR}/box2d-patched")
 set(box2d_have "")

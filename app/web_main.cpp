@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/sdl_audio_output.hpp"
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
 #include <cstdio>
@@ -23,7 +24,6 @@ namespace {
 
 // As in the desktop build: the developer splash, the first-launch consent and then the main menu.
 constexpr const char* kFirstScene = "Inicio";
-constexpr const char* kApplicationId = "studio.starwisp.game";
 // The player's lasting folder (IndexedDB), and the throwaway one a replay runs against.
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kReplayDataFolder = "/replay-data";
@@ -106,8 +106,8 @@ void start(bool /*lasting*/) {
   eng::Backend* backend = app->web.get();
   if (!app->options.replay.empty()) {
     std::string error;
-    auto data =
-        eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + app->options.replay, error);
+    auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + app->options.replay,
+                                      identity::kReplayMagic, error);
     if (!data) return stop("page option replay: " + error);
     app->replay = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = app->replay.get();
@@ -117,7 +117,7 @@ void start(bool /*lasting*/) {
   app->world = std::make_unique<eng::World>(
       *backend, eng::WorldConfig{.contentDir = {},
                                  .dataDir = throwaway ? kReplayDataFolder : kDataFolder,
-                                 .applicationId = kApplicationId,
+                                 .applicationId = identity::kApplicationId,
                                  .dataFolderName = {}});
   // The interface texts, in English until a DataManager applies the language preference.
   if (!LocalizationGame::loadTable(app->world->contentDir())) return stop("cannot read the interface texts");
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::printf("page option %s is not one of the game's; ignored\n", key.c_str());
   app->options = *options;
 
-  app->web = eng::WebBackend::open(error);
+  app->web = eng::WebBackend::open(identity::kTitle, error);
   if (!app->web) {
     stop(error);
     return 0;

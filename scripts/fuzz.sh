@@ -24,7 +24,7 @@ all_targets=(save preferences scene prefab anim_clip anim_controller sound_synth
 # Seeds of each target beyond fuzz/seeds/TARGET: files or folders of content/.
 seeds_of() {
   case "$1" in
-    scene) echo content/scenes ;;
+    scene) echo content/scenes samples/content/scenes ;;
     prefab) echo content/prefabs ;;
     anim_clip | anim_controller) echo content/anims ;;
     sound_synth) echo content/sounds ;;

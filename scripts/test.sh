@@ -62,6 +62,7 @@ stage "sanitizer build" build asan
 # The optimised build that the play command uses must build warning-free too.
 stage "release build" build release --target game benchmarks
 stage "scene check" ./build/asan/tools/scene_check content
+stage "sample scene check" ./build/asan/tools/scene_check samples/content
 # The browser build (WebAssembly, warnings as errors too) and its tests; Debian's python3 has the
 # websocket client they use.
 stage "browser build" env JOBS="$jobs" bash scripts/web.sh --build-only

@@ -38,6 +38,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/ui/rect.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -251,7 +252,7 @@ int main(int argc, char** argv) {
   if (scratch.failed("replay_bot")) return 2;
   const std::string& data = scratch.path();
   eng::HeadlessBackend backend;
-  eng::RecordingBackend recorder(backend, argv[2]);
+  eng::RecordingBackend recorder(backend, argv[2], identity::kReplayMagic);
   eng::World world(recorder, {.contentDir = content, .dataDir = data});
   if (!LocalizationGame::loadTable(world.contentDir())) return 1;
   LocalizationGame::setEnglish();

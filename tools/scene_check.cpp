@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
   const std::string& data = scratch.path();
   int problems = 0, warnings = 0, checked = 0;
 
-  // The interface texts (their errors are logged to stderr).
-  ++checked;
-  if (!LocalizationGame::loadTable(content)) ++problems;
+  // The interface texts (their errors are logged to stderr); the engine's sample content has none.
+  if (fs::exists(fs::path(content) / "texts.json")) {
+    ++checked;
+    if (!LocalizationGame::loadTable(content)) ++problems;
+  }
 
   eng::HeadlessBackend backend;
   const std::vector<std::string> scenes = namesIn(fs::path(content) / "scenes");

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-std::unique_ptr<WebBackend> WebBackend::open(std::string& error) {
+std::unique_ptr<WebBackend> WebBackend::open(const std::string& title, std::string& error) {
   // Keys stay with the page (its address bar, its shortcuts): the game reads none.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   std::unique_ptr<WebBackend> b(new WebBackend());
@@ -19,7 +19,7 @@ std::unique_ptr<WebBackend> WebBackend::open(std::string& error) {
   if (!s.start(error)) return nullptr;
   // Resizable with a size from the page's style sheet: SDL then sizes the canvas to it, times the
   // pixel density, on every resize and rotation.
-  s.window = SDL_CreateWindow("Starwisp", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
+  s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!s.window) {
     error = std::string("cannot take over the page's canvas: ") + SDL_GetError();

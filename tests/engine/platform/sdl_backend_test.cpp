@@ -113,7 +113,7 @@ TEST(BackendChoice, HeadlessScreenshotDrawsOnlyTheFrameItKeepsAndWritesItsPng) {
   options.language = "es";
   eng::BackendChoice choice;
   std::string error;
-  ASSERT_TRUE(choice.open(options, error)) << error;
+  ASSERT_TRUE(choice.open(options, "test", error)) << error;
   EXPECT_EQ(choice.backend().systemLanguage(), "es");
 
   // Nothing drawn yet: a clear error, no file.
@@ -146,7 +146,7 @@ TEST(BackendChoice, HeadlessWithoutScreenshotDrawsNothing) {
   options.headless = true;
   eng::BackendChoice choice;
   std::string error;
-  ASSERT_TRUE(choice.open(options, error));
+  ASSERT_TRUE(choice.open(options, "test", error));
   testsupport::TempFolder data;
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));

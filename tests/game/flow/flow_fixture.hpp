@@ -8,6 +8,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "game/flow/GameIdentity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace flowtest {
 inline std::string freshDir(const std::string& tag) { return testsupport::testFolder(tag); }
 
 // The game's identity, as app/main.cpp gives it.
-inline constexpr const char* kApplicationId = "studio.starwisp.game";
+inline constexpr const char* kApplicationId = identity::kApplicationId;
 
 // The fixture scenes beside this file.
 inline const std::string kFixtureContent =

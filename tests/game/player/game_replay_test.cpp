@@ -10,6 +10,7 @@
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/GameData.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
       "content/replays/game.replay --content content (the plan chains the worlds' own plans; add --verbose 1 "
       "to see where a try dies)";
   std::string error;
-  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/game.replay", error);
+  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/game.replay",
+                                    identity::kReplayMagic, error);
   ASSERT_TRUE(data) << error << "; " << remake;
   const std::string dataDir = playtest::freshDir();
   eng::HeadlessBackend headless;

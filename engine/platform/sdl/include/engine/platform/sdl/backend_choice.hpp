@@ -22,8 +22,8 @@ class BackendChoice {
   BackendChoice(const BackendChoice&) = delete;
   BackendChoice& operator=(const BackendChoice&) = delete;
 
-  // False, with `error` saying why, when the window cannot be opened.
-  bool open(const LaunchOptions& options, std::string& error);
+  // False, with `error` saying why, when the window cannot be opened. `windowTitle`: the program's.
+  bool open(const LaunchOptions& options, const std::string& windowTitle, std::string& error);
   Backend& backend();
   // Headless: the next frame is the one --screenshot keeps, the first one drawn (a window draws,
   // and keeps, every frame).

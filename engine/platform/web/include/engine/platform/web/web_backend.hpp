@@ -20,7 +20,7 @@ class SdlPointerReader;
 class WebBackend : public Backend {
  public:
   // Takes over the page's canvas (#canvas); nothing, with `error` saying why, when WebGL is missing.
-  static std::unique_ptr<WebBackend> open(std::string& error);
+  static std::unique_ptr<WebBackend> open(const std::string& title, std::string& error);
   ~WebBackend() override;
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   // For timing a cold start (the start-up benchmark): said on stderr once the first frame is shown.
   const bool sayFirstFrame = std::getenv("STARWISP_SAY_FIRST_FRAME") != nullptr;
   for (long f = 0; frames < 0 || f < frames; ++f) {
+    if (f + 1 == frames) choice.keepNextFrame();
     takeOpenedDevice();
     world.frame();
     if (f == 0 && sayFirstFrame) {

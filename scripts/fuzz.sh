@@ -133,10 +133,12 @@ for t in "${targets[@]}"; do
 done
 wait
 
-failed=0
+failed=0 skipped=0
 echo "fuzz ($mode):"
 for t in "${targets[@]}"; do
   cat "$work/$t.result"
-  grep -q FAILED "$work/$t.result" && failed=1
+  grep -q FAILED "$work/$t.result" && failed=$((failed + 1))
+  grep -q 'left out' "$work/$t.result" && skipped=$((skipped + 1))
 done
-exit $failed
+echo "fuzz: $((${#targets[@]} - failed - skipped)) passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

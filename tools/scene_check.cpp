@@ -7,6 +7,8 @@
 // about. A content file over the size the game reads is a problem too. Exit status 1 when anything
 // is wrong; warnings alone do not fail.
 
+#include "scratch_folder.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
@@ -81,7 +83,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string content = argv[1];
-  const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
+  const tools::ScratchFolder scratch("starwisp-scene-check");
+  if (scratch.failed("scene_check")) return 2;
+  const std::string& data = scratch.path();
   int problems = 0, warnings = 0, checked = 0;
 
   // Every file the game reads as text has its size cap (the biggest shipped is a few dozen KiB):

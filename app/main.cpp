@@ -8,6 +8,7 @@
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/backend_choice.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
 #include <chrono>
@@ -26,9 +27,6 @@ namespace {
 
 // The developer splash, the first-launch consent and then the main menu.
 constexpr const char* kFirstScene = "Inicio";
-// The game's identity: its application identifier and its folder in the user's data folder.
-constexpr const char* kApplicationId = "studio.starwisp.game";
-constexpr const char* kDataFolderName = "starwisp";
 
 // Whether FILE can be written, without leaving a file behind that was not there before.
 bool canWrite(const std::string& path) {
@@ -92,7 +90,7 @@ int main(int argc, char** argv) {
 
   // The window, or the headless backend for --headless.
   eng::BackendChoice choice;
-  if (!choice.open(*options, error)) {
+  if (!choice.open(*options, identity::kTitle, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }
@@ -126,7 +124,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::RecordingBackend> recorder;
   std::unique_ptr<eng::ReplayBackend> replayer;
   if (!options->replay.empty()) {
-    auto data = eng::ReplayData::load(options->replay, error);
+    auto data = eng::ReplayData::load(options->replay, identity::kReplayMagic, error);
     if (!data) {
       std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
       return 2;
@@ -142,7 +140,7 @@ int main(int argc, char** argv) {
     replayer = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = replayer.get();
   } else if (!options->record.empty()) {
-    recorder = std::make_unique<eng::RecordingBackend>(*backend, options->record);
+    recorder = std::make_unique<eng::RecordingBackend>(*backend, options->record, identity::kReplayMagic);
     // Fail now rather than after a whole session when the recording cannot be written.
     if (!recorder->save()) {
       std::fprintf(stderr, "%s: --record: cannot write %s\n", argv[0], options->record.c_str());
@@ -165,10 +163,17 @@ int main(int argc, char** argv) {
         dataDir.c_str());
   }
 
-  eng::World world(*backend, {.contentDir = {},
+  // The environment may move the data folder (where no --data-dir or replay chose one) and the
+  // content folder.
+  auto fromEnvironment = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string(value ? value : "");
+  };
+  if (dataDir.empty()) dataDir = fromEnvironment(identity::kDataDirVariable);
+  eng::World world(*backend, {.contentDir = fromEnvironment(identity::kContentDirVariable),
                               .dataDir = dataDir,
-                              .applicationId = kApplicationId,
-                              .dataFolderName = kDataFolderName});
+                              .applicationId = identity::kApplicationId,
+                              .dataFolderName = identity::kDataFolderName});
   // The interface texts, in English until a DataManager applies the language preference.
   if (!LocalizationGame::loadTable(world.contentDir())) return 1;
   LocalizationGame::setEnglish();
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
   // For timing a cold start (the start-up benchmark): said on stderr once the first frame is shown.
   const bool sayFirstFrame = std::getenv("STARWISP_SAY_FIRST_FRAME") != nullptr;
   for (long f = 0; frames < 0 || f < frames; ++f) {
+    if (f + 1 == frames) choice.keepNextFrame();
     takeOpenedDevice();
     world.frame();
     if (f == 0 && sayFirstFrame) {

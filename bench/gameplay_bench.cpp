@@ -9,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/player/PlayerController.hpp"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +41,8 @@ BENCHMARK_CAPTURE(BM_PartFrame, Level1_3, "Level1.3");
 
 std::optional<eng::ReplayData> loadReplay(benchmark::State& state, const char* name) {
   std::string error;
-  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + name, error);
+  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + name,
+                                    identity::kReplayMagic, error);
   if (!data) state.SkipWithError(error.c_str());
   return data;
 }

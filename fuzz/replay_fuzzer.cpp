@@ -4,16 +4,18 @@
 #include "fuzz/fuzz_support.hpp"
 
 #include "engine/platform/replay_file.hpp"
+#include "game/flow/GameIdentity.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  const auto replay = eng::ReplayData::parse(fuzz::text(data, size), error);
+  const auto replay = eng::ReplayData::parse(fuzz::text(data, size), identity::kReplayMagic, error);
   fuzz::check(replay.has_value() == error.empty(), "a recording or an error, not both");
   if (replay) {
-    const std::string written = replay->serialize();
+    const std::string written = replay->serialize(identity::kReplayMagic);
     std::string again;
-    const auto reread = eng::ReplayData::parse(written, again);
-    fuzz::check(reread && reread->serialize() == written, "a recording reads back as itself");
+    const auto reread = eng::ReplayData::parse(written, identity::kReplayMagic, again);
+    fuzz::check(reread && reread->serialize(identity::kReplayMagic) == written,
+                "a recording reads back as itself");
   }
   return 0;
 }

@@ -24,7 +24,7 @@ all_targets=(save preferences scene prefab anim_clip anim_controller sound_synth
 # Seeds of each target beyond fuzz/seeds/TARGET: files or folders of content/.
 seeds_of() {
   case "$1" in
-    scene) echo content/scenes ;;
+    scene) echo content/scenes samples/content/scenes ;;
     prefab) echo content/prefabs ;;
     anim_clip | anim_controller) echo content/anims ;;
     sound_synth) echo content/sounds ;;
@@ -130,10 +130,12 @@ for t in "${targets[@]}"; do
 done
 wait
 
-failed=0
+failed=0 skipped=0
 echo "fuzz ($mode):"
 for t in "${targets[@]}"; do
   cat "$work/$t.result"
-  grep -q FAILED "$work/$t.result" && failed=1
+  grep -q FAILED "$work/$t.result" && failed=$((failed + 1))
+  grep -q 'left out' "$work/$t.result" && skipped=$((skipped + 1))
 done
-exit $failed
+echo "fuzz: $((${#targets[@]} - failed - skipped)) passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

@@ -31,11 +31,14 @@
 //   finish S [SCENE]       after the level complete screen is up (or once SCENE is loaded), run S
 //                          seconds more and stop
 
+#include "scratch_folder.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/ui/rect.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -245,10 +248,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string data = (std::filesystem::temp_directory_path() / "starwisp-replay-bot").string();
-  std::filesystem::remove_all(data);
+  const tools::ScratchFolder scratch("starwisp-replay-bot");
+  if (scratch.failed("replay_bot")) return 2;
+  const std::string& data = scratch.path();
   eng::HeadlessBackend backend;
-  eng::RecordingBackend recorder(backend, argv[2]);
+  eng::RecordingBackend recorder(backend, argv[2], identity::kReplayMagic);
   eng::World world(recorder, {.contentDir = content, .dataDir = data});
   if (!LocalizationGame::loadTable(world.contentDir())) return 1;
   LocalizationGame::setEnglish();

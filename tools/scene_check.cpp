@@ -7,6 +7,8 @@
 // about. Exit status 1 when anything is wrong; warnings alone do not
 // fail.
 
+#include "scratch_folder.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
@@ -80,12 +82,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string content = argv[1];
-  const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
+  const tools::ScratchFolder scratch("starwisp-scene-check");
+  if (scratch.failed("scene_check")) return 2;
+  const std::string& data = scratch.path();
   int problems = 0, warnings = 0, checked = 0;
 
-  // The interface texts (their errors are logged to stderr).
-  ++checked;
-  if (!LocalizationGame::loadTable(content)) ++problems;
+  // The interface texts (their errors are logged to stderr); the engine's sample content has none.
+  if (fs::exists(fs::path(content) / "texts.json")) {
+    ++checked;
+    if (!LocalizationGame::loadTable(content)) ++problems;
+  }
 
   eng::HeadlessBackend backend;
   const std::vector<std::string> scenes = namesIn(fs::path(content) / "scenes");

@@ -10,8 +10,6 @@ namespace eng {
 std::string resolveDataFolder(const std::string& override, const std::string& folderName) {
   std::string dir = override;
   const std::string name = folderName.empty() ? std::string("game") : folderName;
-  if (dir.empty())
-    if (const char* env = std::getenv(kDataDirVariable); env && *env) dir = env;
   if (dir.empty()) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
       dir = std::string(xdg) + "/" + name;
@@ -25,7 +23,6 @@ std::string resolveDataFolder(const std::string& override, const std::string& fo
 }
 
 std::string defaultContentFolder() {
-  if (const char* env = std::getenv(kContentDirVariable); env && *env) return env;
 #ifdef PROJECT_CONTENT_DIR
   return PROJECT_CONTENT_DIR;
 #else

@@ -7,8 +7,8 @@
 
 namespace eng {
 
-RecordingBackend::RecordingBackend(Backend& inner, std::string path)
-    : ForwardingBackend(inner), path_(std::move(path)) {
+RecordingBackend::RecordingBackend(Backend& inner, std::string path, std::string magic)
+    : ForwardingBackend(inner), path_(std::move(path)), magic_(std::move(magic)) {
   data_.screenWidth = inner.screenWidth();
   data_.screenHeight = inner.screenHeight();
 }
@@ -39,7 +39,7 @@ FrameInput RecordingBackend::beginFrame() {
 
 bool RecordingBackend::save() {
   saved_ = true;
-  if (!files::writeAtomically(path_, data_.serialize())) {
+  if (!files::writeAtomically(path_, data_.serialize(magic_))) {
     logError("record: the pointer recording could not be written to ", path_);
     return false;
   }

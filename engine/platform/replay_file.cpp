@@ -33,8 +33,8 @@ std::string formatNumber(double v) {
 
 }  // namespace
 
-std::string ReplayData::serialize() const {
-  std::string out = "starwisp-replay 1\n";
+std::string ReplayData::serialize(std::string_view magic) const {
+  std::string out = std::string(magic) + " 1\n";
   out += "screen " + std::to_string(screenWidth) + " " + std::to_string(screenHeight) + "\n";
   out += "frame-seconds " + formatNumber(frameSeconds) + "\n";
   std::size_t t = 0;
@@ -52,8 +52,10 @@ std::string ReplayData::serialize() const {
   return out;
 }
 
-std::optional<ReplayData> ReplayData::parse(const std::string& text, std::string& error) {
+std::optional<ReplayData> ReplayData::parse(const std::string& text, std::string_view magic,
+                                            std::string& error) {
   ReplayData data;
+  const std::string expectedHeader = "expected the header \"" + std::string(magic) + " 1\"";
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
@@ -69,7 +71,7 @@ std::optional<ReplayData> ReplayData::parse(const std::string& text, std::string
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (!header) {
-      if (w.size() != 2 || w[0] != "starwisp-replay") return bad("expected the header \"starwisp-replay 1\"");
+      if (w.size() != 2 || w[0] != magic) return bad(expectedHeader);
       if (w[1] != "1") return bad("this game reads replay version 1, got \"" + w[1] + "\"");
       header = true;
       continue;
@@ -113,18 +115,19 @@ std::optional<ReplayData> ReplayData::parse(const std::string& text, std::string
   }
   if (!header) {
     lineNo = std::max(lineNo, 1);
-    return bad("expected the header \"starwisp-replay 1\"");
+    return bad(expectedHeader);
   }
   return data;
 }
 
-std::optional<ReplayData> ReplayData::load(const std::string& path, std::string& error) {
+std::optional<ReplayData> ReplayData::load(const std::string& path, std::string_view magic,
+                                           std::string& error) {
   const auto text = files::readAll(path);
   if (!text) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  auto data = parse(*text, error);
+  auto data = parse(*text, magic, error);
   if (!data) error = path + ": " + error;
   return data;
 }

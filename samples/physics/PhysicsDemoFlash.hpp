@@ -1,7 +1,7 @@
 #pragma once
-// A sample behaviour of the physics sample scene (content/scenes/PhysicsSample.json): when something enters a
-// trigger of its object, the object's sprite shows `flashColor` for `flashSeconds` of real time, then its own
-// colour again.
+// A sample behaviour of the physics sample scene (samples/content/scenes/PhysicsSample.json): when something
+// enters a trigger of its object, the object's sprite shows `flashColor` for `flashSeconds` of real time,
+// then its own colour again.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"

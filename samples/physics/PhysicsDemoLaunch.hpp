@@ -1,6 +1,6 @@
 #pragma once
-// A sample behaviour of the physics sample scene (content/scenes/PhysicsSample.json): gives its object's body
-// a velocity before the first frame.
+// A sample behaviour of the physics sample scene (samples/content/scenes/PhysicsSample.json): gives its
+// object's body a velocity before the first frame.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"

@@ -44,6 +44,25 @@ TEST_F(LaunchTest, AnUnknownSceneIsNamedWithTheScenesThereAre) {
   for (const char* scene : {"Inicio", "MenuPrincipal", "Level1.1", "GameOver"})
     EXPECT_NE(run.output.find(std::string("  ") + scene + "\n"), std::string::npos) << scene << "\n"
                                                                                     << run.output;
+  // The physics sample is the engine's, not the game's: the game cannot run it.
+  EXPECT_EQ(run.output.find("PhysicsSample"), std::string::npos) << run.output;
+}
+
+TEST_F(LaunchTest, TheEnvironmentMovesTheContentFolder) {
+  const GameRun run = game("--frames 1 --data-dir '" + data + "'", "STARWISP_CONTENT_DIR='" + data + "'");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find(data + "/texts.json: cannot read"), std::string::npos) << run.output;
+}
+
+TEST_F(LaunchTest, ARecordingIsAReplayFileOfTheGameAndPlaysBack) {
+  const std::string file = data + "/run.replay";
+  ASSERT_EQ(game("--frames 4 --data-dir '" + data + "' --record '" + file + "'").status, 0);
+  const auto text = eng::files::readAll(file);
+  ASSERT_TRUE(text);
+  // The first line of every replay the game has written and shipped.
+  EXPECT_EQ(text->rfind("starwisp-replay 1\nscreen 1080 1920\n", 0), 0u) << *text;
+  const GameRun run = game("--data-dir '" + data + "' --replay '" + file + "'");
+  EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(LaunchTest, AScreenshotThatCannotBeWrittenStopsTheStart) {

@@ -105,7 +105,7 @@ TEST_P(BrokenContent, GivesOneClearErrorAndKeepsTheCurrentScene) {
   const std::string& e = t.log.errors()[0];
   EXPECT_NE(e.find("scenes/Broken.json"), std::string::npos) << e;
   EXPECT_NE(e.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << e;
-  EXPECT_LT(e.size(), 400u) << "a message shows a short excerpt of what it found: " << e;
+  EXPECT_LT(content.withoutPath(e).size(), 400u) << "a message shows a short excerpt of what it found: " << e;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,7 +44,7 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     eng::Preferences p(path);
     EXPECT_EQ(p.getInt("idioma"), 0) << bad.substr(0, 40);
     EXPECT_EQ(log.errors().size(), 1u) << bad.substr(0, 40);
-    for (const auto& e : log.errors()) EXPECT_LT(e.size(), 400u) << "the message is short";
+    for (const auto& e : log.errors()) EXPECT_LT(dir.withoutPath(e).size(), 400u) << "the message is short";
     p.setInt("idioma", 1);
     EXPECT_TRUE(eng::files::readAll(path + ".bad").value_or("?") == bad) << "the damaged file is not lost";
     EXPECT_EQ(eng::Preferences(path).getInt("idioma"), 1);

@@ -13,7 +13,7 @@ namespace {
 TEST(PhysicsSample, BallsStayInTheRoomAndCrossTheGate) {
   PhysicsScene s;
   s.world = std::make_unique<eng::World>(
-      s.backend, eng::WorldConfig{.contentDir = testsupport::projectContent(), .dataDir = s.data.path()});
+      s.backend, eng::WorldConfig{.contentDir = SAMPLES_CONTENT_DIR, .dataDir = s.data.path()});
   ASSERT_TRUE(s.world->loadSceneNow("PhysicsSample"));
   for (int frame = 0; frame < 1500; ++frame) {
     s.world->frame();

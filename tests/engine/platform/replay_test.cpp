@@ -1,3 +1,5 @@
+#include "support/scratch.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
@@ -5,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-std::string freshDir(const std::string& name) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("replay_" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+// The engine's replay format under a word of the test's own: the game's is its own business.
+constexpr const char* kMagic = "test-replay";
+
+std::string freshDir(const std::string& name) { return testsupport::testFolder(name); }
 
 TEST(Replay, RecordingPlaysBackFrameForFrame) {
   const std::string dir = freshDir("roundtrip");
@@ -30,7 +28,7 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
                                     {false, {140, 260}, 1 / 60.0}, {false, {900, 5}, 0.03}};
   eng::HeadlessBackend real;
   {
-    eng::RecordingBackend rec(real, file);
+    eng::RecordingBackend rec(real, file, kMagic);
     for (const Step& s : script) {
       real.setPointer(s.down, s.at);
       real.setFrameSeconds(s.dt);
@@ -39,7 +37,7 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
     ASSERT_TRUE(rec.save());
   }
   std::string error;
-  auto data = eng::ReplayData::load(file, error);
+  auto data = eng::ReplayData::load(file, kMagic, error);
   ASSERT_TRUE(data) << error;
   EXPECT_EQ(data->endFrame, script.size());
   EXPECT_EQ(data->events.size(), 3u);  // down, move, up: holding still writes nothing
@@ -63,7 +61,7 @@ TEST(Replay, RecordingPlaysBackFrameForFrame) {
 TEST(Replay, EscAndFocusLossesActNeitherWhileRecordingNorInAReplay) {
   const std::string dir = freshDir("app_events");
   eng::HeadlessBackend real;
-  eng::RecordingBackend rec(real, dir + "/run.replay");
+  eng::RecordingBackend rec(real, dir + "/run.replay", kMagic);
   real.pressBack();
   real.loseFocus();
   const eng::AppEvents recorded = rec.beginFrame().events;
@@ -72,7 +70,7 @@ TEST(Replay, EscAndFocusLossesActNeitherWhileRecordingNorInAReplay) {
   ASSERT_TRUE(rec.save());
 
   std::string error;
-  auto data = eng::ReplayData::load(dir + "/run.replay", error);
+  auto data = eng::ReplayData::load(dir + "/run.replay", kMagic, error);
   ASSERT_TRUE(data) << error;
   eng::HeadlessBackend live;
   eng::ReplayBackend play(live, *data);
@@ -89,25 +87,26 @@ TEST(Replay, MalformedFilesNameTheLine) {
     const char* expected;  // part of the message
   };
   const Row rows[] = {
-      {"", "line 1: expected the header"},
-      {"starwisp-replay 2\n", "line 1: this game reads replay version 1"},
-      {"starwisp-replay 1\nscreen 0 100\n", "line 2: expected \"screen WIDTH HEIGHT\""},
-      {"starwisp-replay 1\n5 down 1\n", "line 2: expected \"FRAME down|up X Y\""},
-      {"starwisp-replay 1\n5 down a b\n", "line 2: expected \"FRAME down|up X Y\" with numbers"},
-      {"starwisp-replay 1\n5 down 1 2\n3 up 1 2\n", "line 3: frame 3 comes after frame 5"},
-      {"starwisp-replay 1\n0 down 1 2\n", "line 2: expected a frame number from 1"},
-      {"starwisp-replay 1\n4 dt -1\n", "line 2: expected \"FRAME dt S\""},
-      {"starwisp-replay 1\n4 down 1 2\nend 2\n", "line 3: expected \"end FRAME\""},
-      {"starwisp-replay 1\nend 9\n10 up 1 2\n", "line 3: nothing may follow \"end\""},
-      {"starwisp-replay 1\nframe-seconds nan\n", "line 2: expected \"frame-seconds S\""},
+      {"", "line 1: expected the header \"test-replay 1\""},
+      {"other-replay 1\n", "line 1: expected the header \"test-replay 1\""},
+      {"test-replay 2\n", "line 1: this game reads replay version 1"},
+      {"test-replay 1\nscreen 0 100\n", "line 2: expected \"screen WIDTH HEIGHT\""},
+      {"test-replay 1\n5 down 1\n", "line 2: expected \"FRAME down|up X Y\""},
+      {"test-replay 1\n5 down a b\n", "line 2: expected \"FRAME down|up X Y\" with numbers"},
+      {"test-replay 1\n5 down 1 2\n3 up 1 2\n", "line 3: frame 3 comes after frame 5"},
+      {"test-replay 1\n0 down 1 2\n", "line 2: expected a frame number from 1"},
+      {"test-replay 1\n4 dt -1\n", "line 2: expected \"FRAME dt S\""},
+      {"test-replay 1\n4 down 1 2\nend 2\n", "line 3: expected \"end FRAME\""},
+      {"test-replay 1\nend 9\n10 up 1 2\n", "line 3: nothing may follow \"end\""},
+      {"test-replay 1\nframe-seconds nan\n", "line 2: expected \"frame-seconds S\""},
   };
   for (const Row& r : rows) {
     std::string error;
-    EXPECT_FALSE(eng::ReplayData::parse(r.text, error)) << r.text;
+    EXPECT_FALSE(eng::ReplayData::parse(r.text, kMagic, error)) << r.text;
     EXPECT_NE(error.find(r.expected), std::string::npos) << "text: " << r.text << "\ngot: " << error;
   }
   std::string error;
-  EXPECT_FALSE(eng::ReplayData::load(freshDir("missing") + "/none.replay", error));
+  EXPECT_FALSE(eng::ReplayData::load(freshDir("missing") + "/none.replay", kMagic, error));
   EXPECT_NE(error.find("none.replay: cannot be read"), std::string::npos) << error;
 }
 

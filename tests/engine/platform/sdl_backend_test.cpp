@@ -105,7 +105,7 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   EXPECT_EQ(input.height, 800);
 }
 
-TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
+TEST(BackendChoice, HeadlessScreenshotDrawsOnlyTheFrameItKeepsAndWritesItsPng) {
   testsupport::TempFolder out;
   eng::LaunchOptions options;
   options.headless = true;
@@ -113,7 +113,7 @@ TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
   options.language = "es";
   eng::BackendChoice choice;
   std::string error;
-  ASSERT_TRUE(choice.open(options, error)) << error;
+  ASSERT_TRUE(choice.open(options, "test", error)) << error;
   EXPECT_EQ(choice.backend().systemLanguage(), "es");
 
   // Nothing drawn yet: a clear error, no file.
@@ -122,6 +122,10 @@ TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
 
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = out.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
+  world.frame();
+  world.frame();
+  EXPECT_FALSE(choice.writeScreenshot(options.screenshot, error)) << "only the kept frame is drawn";
+  choice.keepNextFrame();
   world.frame();
   ASSERT_TRUE(choice.writeScreenshot(options.screenshot, error)) << error;
   std::ifstream file(options.screenshot, std::ios::binary);
@@ -142,7 +146,7 @@ TEST(BackendChoice, HeadlessWithoutScreenshotDrawsNothing) {
   options.headless = true;
   eng::BackendChoice choice;
   std::string error;
-  ASSERT_TRUE(choice.open(options, error));
+  ASSERT_TRUE(choice.open(options, "test", error));
   testsupport::TempFolder data;
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));

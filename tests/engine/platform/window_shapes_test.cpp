@@ -100,8 +100,7 @@ class WindowShapes : public testing::Test {
     // Kept up for the run, as every window test does (display_session.hpp), on this display.
     testsupport::keepVideoForTheRun();
     std::string error;
-    window_ =
-        eng::SdlBackend::open({.width = 432, .height = 960, .title = "Starwisp", .hidden = false}, error);
+    window_ = eng::SdlBackend::open({.width = 432, .height = 960, .title = "test", .hidden = false}, error);
     ASSERT_NE(window_, nullptr) << error;
     window_->setCaptureFrames(true);
     world_ =

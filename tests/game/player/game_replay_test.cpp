@@ -10,6 +10,7 @@
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/GameData.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
       "content/replays/game.replay --content content (the plan chains the worlds' own plans; add --verbose 1 "
       "to see where a try dies)";
   std::string error;
-  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/game.replay", error);
+  auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/game.replay",
+                                    identity::kReplayMagic, error);
   ASSERT_TRUE(data) << error << "; " << remake;
   const std::string dataDir = playtest::freshDir();
   eng::HeadlessBackend headless;
@@ -62,11 +64,11 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
     const auto* saved = world.findByType<DataManager>();
     ASSERT_TRUE(control && saved) << world.sceneName();
     const auto bytes = eng::files::readAll(dataDir + "/save.dat");
-    ASSERT_TRUE(bytes) << "nothing saved after world " << control->world;
+    ASSERT_TRUE(bytes) << "nothing saved after world " << control->worldNumber;
     const auto record = GameData::deserialize(*bytes, error);
     ASSERT_TRUE(record) << error;
-    EXPECT_EQ(record->_world, saved->DevuelveMundo()) << "save.dat after world " << control->world;
-    completions.push_back({control->world, saved->DevuelveMundo(), saved->DevuelveIntentos()});
+    EXPECT_EQ(record->_world, saved->DevuelveMundo()) << "save.dat after world " << control->worldNumber;
+    completions.push_back({control->worldNumber, saved->DevuelveMundo(), saved->DevuelveIntentos()});
   }
 
   std::vector<std::string> parts{"Inicio", "MenuPrincipal"};

@@ -9,6 +9,7 @@
 #include "engine/platform/replay_backend.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/GameData.hpp"
+#include "game/flow/GameIdentity.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) 
                              "that the plan still solves every part";
   ASSERT_TRUE(std::filesystem::exists(replays + run.name + ".plan")) << "no plan for " << run.name;
   std::string error;
-  auto data = eng::ReplayData::load(replays + run.name + ".replay", error);
+  auto data = eng::ReplayData::load(replays + run.name + ".replay", identity::kReplayMagic, error);
   ASSERT_TRUE(data) << error << "; " << remake;
   ASSERT_GT(data->endFrame, 0u);
   const std::string dataDir = playtest::freshDir();

@@ -6,14 +6,11 @@
 
 namespace eng {
 
-inline constexpr const char* kDataDirVariable = "STARWISP_DATA_DIR";
-inline constexpr const char* kContentDirVariable = "STARWISP_CONTENT_DIR";
-
-// `override` when given, else $STARWISP_DATA_DIR, else the game's folder in the per-user data folder
-// ($XDG_DATA_HOME/NAME or ~/.local/share/NAME, NAME being `folderName`, "game" when empty). The
-// folder is created if missing.
+// `override` when given (the program's own choice: a command-line option, an environment variable
+// of its own), else the game's folder in the per-user data folder ($XDG_DATA_HOME/NAME or
+// ~/.local/share/NAME, NAME being `folderName`, "game" when empty). The folder is created if missing.
 std::string resolveDataFolder(const std::string& override, const std::string& folderName);
-// $STARWISP_CONTENT_DIR, else the content folder of the source tree the game was built from.
+// The content folder of the source tree the program was built from.
 std::string defaultContentFolder();
 
 }  // namespace eng

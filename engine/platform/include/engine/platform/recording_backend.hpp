@@ -11,7 +11,8 @@ namespace eng {
 
 class RecordingBackend : public ForwardingBackend {
  public:
-  RecordingBackend(Backend& inner, std::string path);
+  // `magic`: the program's word for its replays (ReplayData::serialize).
+  RecordingBackend(Backend& inner, std::string path, std::string magic);
   ~RecordingBackend() override;
   RecordingBackend(const RecordingBackend&) = delete;
   RecordingBackend& operator=(const RecordingBackend&) = delete;
@@ -27,6 +28,7 @@ class RecordingBackend : public ForwardingBackend {
 
  private:
   std::string path_;
+  std::string magic_;
   ReplayData data_;
   bool saved_ = false;
 };

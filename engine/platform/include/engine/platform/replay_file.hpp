@@ -1,7 +1,7 @@
 #pragma once
 // Recorded pointer input, frame by frame: what --record writes and --replay plays back.
 //
-//   starwisp-replay 1
+//   MAGIC 1                the program's own word for its replays, then the format's version
 //   screen 1080 1920
 //   frame-seconds 0.016666666666666666
 //   12 down 540 700        from frame 12 on the pointer is down at (540, 700)
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -41,11 +42,13 @@ struct ReplayData {
   std::vector<ReplayFrameTime> frameTimes;  // frames whose length differs from frameSeconds
   std::uint64_t endFrame = 0;               // 0: unknown
 
-  std::string serialize() const;
-  // Nothing on malformed text; `error` then names the line and what is wrong with it.
-  static std::optional<ReplayData> parse(const std::string& text, std::string& error);
+  // `magic` is the first word of the file: the program that records and plays replays names it.
+  std::string serialize(std::string_view magic) const;
+  // Nothing on malformed text or a file of another magic; `error` then names the line and what is
+  // wrong with it.
+  static std::optional<ReplayData> parse(const std::string& text, std::string_view magic, std::string& error);
   // Reads and parses a file; `error` names the file.
-  static std::optional<ReplayData> load(const std::string& path, std::string& error);
+  static std::optional<ReplayData> load(const std::string& path, std::string_view magic, std::string& error);
 };
 
 }  // namespace eng

@@ -22,8 +22,8 @@ class SdlBackend : public Backend {
  public:
   struct Options {
     int width = 540, height = 960;  // window size in points
-    std::string title = "Starwisp";
-    bool hidden = false;  // for tests: draw without showing the window
+    std::string title;              // the window's, given by the program
+    bool hidden = false;            // for tests: draw without showing the window
   };
 
   // Opens the window; nothing, with `error` saying why, when no display can be opened.

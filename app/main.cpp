@@ -2,6 +2,8 @@
 
 #include "engine/audio/clocked_audio_output.hpp"
 #include "engine/core/backend.hpp"
+#include "engine/core/data_folder.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
@@ -15,27 +17,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The developer splash, the first-launch consent and then the main menu.
 constexpr const char* kFirstScene = "Inicio";
-
-// Whether FILE can be written, without leaving a file behind that was not there before.
-bool canWrite(const std::string& path) {
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(path, ec);
-  const bool ok = static_cast<bool>(std::ofstream(path, std::ios::app | std::ios::binary));
-  if (ok && !existed) std::filesystem::remove(path, ec);
-  return ok;
-}
 
 // A fresh data folder for watching a replay, removed when the run ends.
 class ScratchDataFolder {
@@ -79,14 +72,54 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Fail now rather than after the whole run when the picture cannot be written.
-  if (!options->screenshot.empty() && !canWrite(options->screenshot)) {
-    std::fprintf(stderr, "%s: --screenshot: cannot write %s\n", argv[0], options->screenshot.c_str());
-    return 2;
-  }
+  // Fail now rather than after the whole run when an output cannot be written (or is no file).
+  for (const auto& [option, path] :
+       {std::pair{"--screenshot", &options->screenshot}, {"--record", &options->record}})
+    if (!path->empty() && !eng::files::canWrite(*path, error)) {
+      std::fprintf(stderr, "%s: %s: cannot write %s: it %s\n", argv[0], option, path->c_str(), error.c_str());
+      return 2;
+    }
   // --lang stands for the system language (a first launch stores it) and shows for the whole run,
   // whatever language is stored.
   if (!options->language.empty()) LocalizationGame::forzarIdioma(options->language == "es" ? 1 : 0);
+
+  // Watching a replay never touches the player's own save and preferences.
+  ScratchDataFolder scratch;
+  std::string dataDir = options->dataDir;
+  if (!options->replay.empty() && dataDir.empty()) {
+    if (!scratch.create(error)) {
+      std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
+      return 1;
+    }
+    dataDir = scratch.path();
+    std::printf(
+        "replaying against a fresh data folder (%s); your own save and preferences stay as they are\n",
+        dataDir.c_str());
+  }
+
+  // The environment may move the data folder (where no --data-dir or replay chose one) and the
+  // content folder.
+  auto fromEnvironment = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string(value ? value : "");
+  };
+  if (dataDir.empty()) dataDir = fromEnvironment(identity::kDataDirVariable);
+
+  // One running game per data folder: a second one would race the first one's writes.
+  dataDir = eng::resolveDataFolder(dataDir, identity::kDataFolderName);
+  eng::DataFolderLock folderLock;
+  switch (folderLock.acquire(dataDir, error)) {
+    case eng::DataFolderLock::Result::Held:
+      break;
+    case eng::DataFolderLock::Result::InUse:
+      std::fprintf(stderr, "%s: %s; close that one first, or give this one another folder with --data-dir\n",
+                   argv[0], error.c_str());
+      return 1;
+    case eng::DataFolderLock::Result::Unavailable:
+      std::fprintf(stderr, "warning: %s; nothing stops a second game from using this folder\n",
+                   error.c_str());
+      break;
+  }
 
   // The window, or the headless backend for --headless.
   eng::BackendChoice choice;
@@ -149,27 +182,6 @@ int main(int argc, char** argv) {
     backend = recorder.get();
   }
 
-  // Watching a replay never touches the player's own save and preferences.
-  ScratchDataFolder scratch;
-  std::string dataDir = options->dataDir;
-  if (replayer && dataDir.empty()) {
-    if (!scratch.create(error)) {
-      std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
-      return 1;
-    }
-    dataDir = scratch.path();
-    std::printf(
-        "replaying against a fresh data folder (%s); your own save and preferences stay as they are\n",
-        dataDir.c_str());
-  }
-
-  // The environment may move the data folder (where no --data-dir or replay chose one) and the
-  // content folder.
-  auto fromEnvironment = [](const char* variable) {
-    const char* value = std::getenv(variable);
-    return std::string(value ? value : "");
-  };
-  if (dataDir.empty()) dataDir = fromEnvironment(identity::kDataDirVariable);
   eng::World world(*backend, {.contentDir = fromEnvironment(identity::kContentDirVariable),
                               .dataDir = dataDir,
                               .applicationId = identity::kApplicationId,
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
   // For timing a cold start (the start-up benchmark): said on stderr once the first frame is shown.
   const bool sayFirstFrame = std::getenv("STARWISP_SAY_FIRST_FRAME") != nullptr;
   for (long f = 0; frames < 0 || f < frames; ++f) {
+    if (f + 1 == frames) choice.keepNextFrame();
     takeOpenedDevice();
     world.frame();
     if (f == 0 && sayFirstFrame) {

@@ -1,21 +1,34 @@
 // The browser build's entry point: reads the page's options, opens the lasting data folder
 // (IndexedDB), then runs the game in the page's canvas, one step per animation frame of the browser.
+// The page around it is app/web/shell.js: while the page is hidden or another tab plays, no frame
+// runs; leaving the page pauses the level at once. What stops the game (a bad page option), a
+// refused save and another tab taking over are said on the page, in the game's language.
 // What the page's tests and benchmarks read is logged to the browser's console: "first frame at
 // T ms" (T since the page started loading), "scene: NAME" at each scene change, "replay: finished
 // at frame N" at the end of a replay, and with the page option bench=SCENE "bench SCENE: ..." with
-// the frame cost of SCENE (bench/web_bench.py reads it).
+// the frame cost of SCENE (bench/web_bench.py reads it). Module.gameState() gives the state a test
+// looks at (scene, pause, stopwatch, the wisp), read without touching anything.
 
+#include "engine/core/files.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/preferences.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/page_options.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
 #include "engine/platform/web/web_backend.hpp"
+#include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "engine/ui/rect.hpp"
+#include "game/flow/CheckPause.hpp"
 #include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
+#include "game/hud/TiempoLevelController.hpp"
+#include "game/player/PlayerController.hpp"
 
 #include <cstdio>
 #include <emscripten.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,13 +43,21 @@ constexpr const char* kReplayDataFolder = "/replay-data";
 
 struct App {
   eng::PageOptions options;
+  std::string optionsError;  // for the log
+  std::optional<eng::PageOptionProblem> badOption;
   std::unique_ptr<eng::WebBackend> web;
   std::unique_ptr<eng::SdlAudioOutput> audio;
   std::unique_ptr<eng::ReplayBackend> replay;
   std::unique_ptr<eng::World> world;
   std::string scene;
+  bool lasting = false;
+  bool away = false;
+  bool inFrame = false;
+  bool takeOverShown = false;
   bool firstFrameSaid = false;
   bool replayEndSaid = false;
+  bool dashSeen = false;
+  long dashes = 0;
   long benchFrames = 0;
   double benchDrawnMs = 0;
 };
@@ -50,15 +71,68 @@ constexpr long kBenchFrames = 600;
 App* app = nullptr;
 
 // clang-format off
-EM_JS(void, showStatus, (const char* text), {
-  document.getElementById("status").textContent = UTF8ToString(text);
+EM_JS(void, exposeState, (), {
+  Module.gameState = () => JSON.parse(UTF8ToString(_starwisp_state()));
+  Module.gameWhere = (name) => {
+    const at = JSON.parse(UTF8ToString(withStackSave(() => _starwisp_where(allocateUTF8OnStack(name)))));
+    if (!at) return null;
+    const box = Module.canvas.getBoundingClientRect();
+    return [box.left + at[0] * box.width / Module.canvas.width, box.top + at[1] * box.height / Module.canvas.height];
+  };
 });
 // clang-format on
 
-// Shows why the game cannot start where the player looks: on the page.
-void stop(const std::string& message) {
-  std::fprintf(stderr, "starwisp: %s\n", message.c_str());
-  showStatus(message.c_str());
+// A text of the game with {0}, {1}... replaced by `values`.
+std::string fill(std::string text, std::initializer_list<std::string> values) {
+  int i = 0;
+  for (const std::string& v : values) {
+    const std::string mark = "{" + std::to_string(i++) + "}";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + v.size()))
+      text.replace(at, mark.size(), v);
+  }
+  return text;
+}
+
+// The language of what the page says before a level could show it: the lang option, else the one
+// the player chose (stored once the first launch has run), else the browser's.
+void applyPageLanguage() {
+  int language = app->web->systemLanguage() == "es" ? 1 : 0;
+  if (!app->options.language.empty()) {
+    language = app->options.language == "es" ? 1 : 0;
+  } else {
+    const eng::Preferences stored(std::string(kDataFolder) + "/preferences.json");
+    if (stored.getInt("primeraVez") == 1) language = stored.getInt("idioma") == 1 ? 1 : 0;
+  }
+  if (language == 1)
+    LocalizationGame::setSpanish();
+  else
+    LocalizationGame::setEnglish();
+}
+
+// Says why the game cannot start where the player looks: on the page (and in the log).
+void stop(const std::string& message, const std::string& detail = {}) {
+  std::fprintf(stderr, "starwisp: %s\n", (detail.empty() ? message : detail).c_str());
+  eng::web::showMessage(message);
+}
+
+std::string badOptionMessage(const eng::PageOptionProblem& p) {
+  using L = LocalizationGame;
+  const std::string* expected = &L::esperadoEscena;
+  switch (p.expected) {
+    case eng::PageOptionExpected::ReplayFile:
+      expected = &L::esperadoRepeticion;
+      break;
+    case eng::PageOptionExpected::Steps:
+      expected = &L::esperadoPasos;
+      break;
+    case eng::PageOptionExpected::SceneName:
+      expected = &L::esperadoEscena;
+      break;
+    case eng::PageOptionExpected::Language:
+      expected = &L::esperadoIdioma;
+      break;
+  }
+  return fill(L::errorOpcionPagina, {p.key + "=\"" + p.value + "\"", *expected});
 }
 
 void benchFrame() {
@@ -78,19 +152,38 @@ void benchFrame() {
               app->benchDrawnMs * 1000.0 / kBenchFrames);
 }
 
+void watchPlayer() {
+  const PlayerController* player = app->world->findByType<PlayerController>();
+  const bool dash = player && player->DevuelveDash();
+  if (dash && !app->dashSeen) ++app->dashes;
+  app->dashSeen = dash;
+}
+
 void frame() {
+  // Hidden, or another tab plays: nothing moves, and the first frame back lasts a usual frame.
+  if (eng::web::pageAway()) {
+    app->away = true;
+    return;
+  }
+  if (app->away) {
+    app->away = false;
+    app->web->restartClock();
+  }
   // With steps > 1 only the last frame of the batch is drawn.
   const bool replaying = app->replay && !app->replay->finished();
   const int steps = replaying ? app->options.steps : 1;
+  app->inFrame = true;
   for (int i = 0; i < steps; ++i) {
     app->web->setPresenting(i == steps - 1);
     app->world->frame();
+    watchPlayer();
     if (app->world->sceneName() != app->scene) {
       app->scene = app->world->sceneName();
       std::printf("scene: %s\n", app->scene.c_str());
     }
     if (app->replay && app->replay->finished()) break;
   }
+  app->inFrame = false;
   if (!app->firstFrameSaid && app->web->framesDrawn() > 0) {
     app->firstFrameSaid = true;
     // The page's clock: milliseconds since it started loading.
@@ -102,13 +195,53 @@ void frame() {
   }
 }
 
-void start(bool /*lasting*/) {
+// The page is being left: one frame that lasts no time carries the focus loss, so the level's pause
+// is up (and its stopwatch stopped) before the page goes; a replay leaves focus losses out.
+void pageLeft() {
+  if (!app || !app->world || app->replay || !app->options.bench.empty()) return;
+  app->web->leavePage();
+  if (app->inFrame) return;  // left from inside a frame (an address opened): the next frame pauses
+  app->world->frame();
+  app->web->restartClock();
+}
+
+void tabReplaced() {
+  if (!app || app->takeOverShown) return;
+  app->takeOverShown = true;
+  eng::web::showTakeOver(LocalizationGame::avisoOtraPestana);
+}
+
+void stored(bool ok) {
+  if (ok)
+    eng::web::hideNotice();
+  else
+    eng::web::showNotice(LocalizationGame::avisoGuardadoRechazado);
+}
+
+void start(bool lasting) {
+  app->lasting = lasting;
+  applyPageLanguage();
+  if (app->badOption) return stop(badOptionMessage(*app->badOption), app->optionsError);
   eng::Backend* backend = app->web.get();
   if (!app->options.replay.empty()) {
+    const std::string path = std::string(PROJECT_CONTENT_DIR) + "/replays/" + app->options.replay;
     std::string error;
-    auto data = eng::ReplayData::load(std::string(PROJECT_CONTENT_DIR) + "/replays/" + app->options.replay,
-                                      identity::kReplayMagic, error);
-    if (!data) return stop("page option replay: " + error);
+    if (!eng::files::exists(path))
+      return stop(fill(LocalizationGame::errorRepeticionFalta, {app->options.replay}),
+                  "page option replay: no file " + path);
+    auto data = eng::ReplayData::load(path, identity::kReplayMagic, error);
+    if (!data)
+      return stop(fill(LocalizationGame::errorRepeticionDanada, {app->options.replay}),
+                  "page option replay: " + error);
+    // Played on a screen of the size it was recorded on, whatever the page's, and scaled to fit:
+    // its touches are screen pixels.
+    std::string why;
+    if (!app->web->showAtSize(data->screenWidth, data->screenHeight, why)) {
+      const std::string size = std::to_string(data->screenWidth) + " x " + std::to_string(data->screenHeight);
+      std::fprintf(stderr, "starwisp: page option replay: cannot play at %s: %s\n", size.c_str(),
+                   why.c_str());
+      eng::web::showNotice(fill(LocalizationGame::avisoRepeticionTamano, {size, why}));
+    }
     app->replay = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = app->replay.get();
   }
@@ -119,46 +252,111 @@ void start(bool /*lasting*/) {
                                  .dataDir = throwaway ? kReplayDataFolder : kDataFolder,
                                  .applicationId = identity::kApplicationId,
                                  .dataFolderName = {}});
-  // The interface texts, in English until a DataManager applies the language preference.
-  if (!LocalizationGame::loadTable(app->world->contentDir())) return stop("cannot read the interface texts");
-  LocalizationGame::setEnglish();
   std::string first = kFirstScene;
   if (!app->options.scene.empty()) first = app->options.scene;
   if (!app->options.bench.empty()) first = app->options.bench;
-  if (!app->world->hasScene(first)) return stop("page option scene: no scene named \"" + first + "\"");
+  if (!app->world->hasScene(first))
+    return stop(fill(LocalizationGame::errorEscena, {first}),
+                "page option scene: no scene named \"" + first + "\"");
+  // The interface texts start in English until a DataManager applies the language preference.
+  LocalizationGame::setEnglish();
   if (!app->world->loadSceneNow(first)) return stop("cannot load the scene " + first);
+  // After the scene's DataManager has applied the player's language.
+  if (!lasting && !throwaway) eng::web::showNotice(LocalizationGame::avisoSinGuardado);
   app->scene = app->world->sceneName();
   std::printf("scene: %s\n", app->scene.c_str());
-  showStatus("");
+  eng::web::onPageLeft(pageLeft);
+  eng::web::onTabReplaced(tabReplaced);
+  eng::web::onStored(stored);
+  // Another tab may have taken over while this one was loading.
+  if (EM_ASM_INT({ return Module.storageStopped ? 1 : 0; })) tabReplaced();
   emscripten_set_main_loop(app->options.bench.empty() ? frame : benchFrame, 0, 0);
+}
+
+std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) out += c;
+  }
+  return out + "\"";
 }
 
 }  // namespace
 
+extern "C" const char* starwisp_state();
+extern "C" const char* starwisp_where(const char* name);
+
+// What a test looks at, as JSON; reading it changes nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_state() {
+  static std::string out;
+  if (!app || !app->world) return "null";
+  eng::World& w = *app->world;
+  const CheckPause* pause = CheckPause::instance();
+  const TiempoLevelController* clock = w.findByType<TiempoLevelController>();
+  const PlayerController* player = w.findByType<PlayerController>();
+  out = "{\"scene\":" + jsonText(w.sceneName()) +
+        ",\"paused\":" + (pause && pause->juegoPausado ? "true" : "false") +
+        ",\"pausePanel\":" + (w.findByName("BotonPausaResume") ? "true" : "false") +
+        ",\"stopwatch\":" + (clock ? jsonText(clock->DevuelveTiempoFormatoReloj()) : "null") +
+        ",\"screen\":[" + std::to_string(w.frameWidth()) + "," + std::to_string(w.frameHeight()) + "]" +
+        ",\"dashes\":" + std::to_string(app->dashes) + ",\"lasting\":" + (app->lasting ? "true" : "false");
+  if (player) {
+    const eng::Vec3 at = player->object().position();
+    out += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+  }
+  out += "}";
+  return out.c_str();
+}
+
+// Where the named active interface element is, for a test's tap: its centre in page (CSS) pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_where(const char* name) {
+  static std::string out;
+  const eng::Object* o = app && app->world ? app->world->findByName(name) : nullptr;
+  const eng::Rect* rect = o ? o->getBehaviour<eng::Rect>() : nullptr;
+  if (!rect) return "null";
+  const eng::Vec2 c = rect->screenRect().center();
+  out = "[" + std::to_string(c.x) + "," + std::to_string(app->world->frameHeight() - c.y) + "]";
+  return out.c_str();
+}
+
 int main(int argc, char** argv) {
   app = new App();  // lives as long as the page
+  exposeState();
   std::string error;
-  std::vector<std::string> ignored;
-  auto options = eng::parsePageOptions(std::vector<std::string>(argv + 1, argv + argc), error, &ignored);
-  if (!options) {
-    stop(error);
-    return 0;
-  }
-  for (const std::string& key : ignored)
-    std::printf("page option %s is not one of the game's; ignored\n", key.c_str());
-  app->options = *options;
-
   app->web = eng::WebBackend::open(identity::kTitle, error);
   if (!app->web) {
     stop(error);
     return 0;
   }
+  // The texts of the page's messages; a DataManager applies the player's language once a scene opens.
+  if (!LocalizationGame::loadTable(PROJECT_CONTENT_DIR)) {
+    stop("cannot read the interface texts");
+    return 0;
+  }
+  std::vector<std::string> ignored;
+  eng::PageOptionProblem problem;
+  auto options =
+      eng::parsePageOptions(std::vector<std::string>(argv + 1, argv + argc), error, &ignored, &problem);
+  if (options) {
+    app->options = *options;
+  } else {
+    // Said once the stored language is known, in start(); in the language asked for, if it was.
+    app->badOption = problem;
+    app->optionsError = error;
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]) == "lang=es" || std::string(argv[i]) == "lang=en")
+        app->options.language = argv[i] + 5;
+  }
+  for (const std::string& key : ignored)
+    std::printf("page option %s is not one of the game's; ignored\n", key.c_str());
+
   // lang= stands for the browser's language (a first launch stores it) and shows for the whole visit.
   if (!app->options.language.empty()) {
     app->web->setLanguage(app->options.language);
     LocalizationGame::forzarIdioma(app->options.language == "es" ? 1 : 0);
   }
-  // Web Audio: the browser lets it sound from the first touch or click on the page.
+  // Web Audio: the page starts it on the first gesture that the browser accepts (shell.js).
   app->audio = eng::SdlAudioOutput::open();
   app->web->setAudioOutput(app->audio.get());
   eng::web::openLastingFolder(kDataFolder, start);

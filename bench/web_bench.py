@@ -1,53 +1,33 @@
 """Benchmarks of the browser build, in headless Chromium (WebGL in software, so drawing costs more
-than on a phone's GPU): page load to first frame (median of 5 first visits, each in a fresh
-profile), the gzip sizes of what the page downloads, and the frame cost of the heaviest world 1
-part in the browser next to the native headless build's (bench/gameplay_bench.cpp, same frames).
+than on a phone's GPU), served by scripts/web_server.py:
+- bytes on the wire for a first visit and a repeat one (the service worker in charge);
+- the first frame of a first visit on an emulated slow 4G link (1.6 Mbit/s, 150 ms) and on
+  loopback, and of a repeat visit offline, median of 5 each;
+- the animation-frame interval and the game's own frame work (p50/p95/p99) over 10 s of the
+  heaviest part, at device scales 1 and 3, the CPU at full speed and throttled 4x;
+- the frame cost of the heaviest world 1 part in the browser next to the native headless build's
+  (bench/gameplay_bench.cpp, same frames), when build/release/bench/benchmarks exists.
 
-Needs build/web/ (bash scripts/web.sh --build-only) and build/release/bench/benchmarks
-(cmake --preset release && cmake --build --preset release --target benchmarks)."""
+Needs build/web/ (bash scripts/web.sh --build-only); the native comparison needs
+build/release/bench/benchmarks (cmake --preset release && cmake --build --preset release --target benchmarks)."""
 
-import gzip
 import json
 import os
 import re
 import statistics
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
-import browser_test  # noqa: E402  (the page server)
 import cdp  # noqa: E402
 
 SITE = os.path.join(ROOT, "build", "web")
 NATIVE = os.path.join(ROOT, "build", "release", "bench", "benchmarks")
 PARTS = ["Level1.1", "Level1.2", "Level1.3"]
-
-
-def sizes():
-    print("download sizes (raw -> gzip -9):")
-    total = 0
-    for name in ("starwisp.wasm", "starwisp.js", "starwisp.data", "index.html", "shell.js"):
-        raw = open(os.path.join(SITE, name), "rb").read()
-        packed = len(gzip.compress(raw, 9))
-        total += packed
-        print(f"  {name:14} {len(raw) / 1024:8.1f} KiB -> {packed / 1024:8.1f} KiB")
-    print(f"  {'all':14} {'':8}          {total / 1024:8.1f} KiB")
-
-
-def first_frame(base, runs=5):
-    times = []
-    for _ in range(runs):
-        with cdp.Browser() as browser:
-            browser.page.send("Page.navigate", url=base + "index.html")
-            line = browser.page.wait_for_log(lambda l: l.startswith("first frame at"), 60)
-            if not line:
-                raise SystemExit("no first frame within 60 s")
-            times.append(float(re.search(r"at (\d+)", line).group(1)))
-    print(f"page load to first frame: median {statistics.median(times):.0f} ms of {runs} first visits "
-          f"(each: {', '.join(f'{t:.0f}' for t in times)} ms)")
 
 
 def native_costs():
@@ -70,15 +50,125 @@ def browser_cost(base, scene):
     return float(match.group(1)), float(match.group(2))
 
 
+
+# --- Delivery: bytes on the wire, first frame on a slow link and offline, frame times ------------
+
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import web_server  # noqa: E402
+
+SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 0.75e6 / 8}
+HEAVIEST = "Level6.3"
+# The rAF interval and the game's own frame function (Emscripten's main-loop iteration), timed in
+# the page for `ms` milliseconds.
+FRAME_TIMES = """new Promise((done) => {
+  const work = [], gaps = [];
+  const run = Browser.mainLoop.runIter;
+  Browser.mainLoop.runIter = function (f) { const t = performance.now(); run.call(this, f); work.push(performance.now() - t); };
+  let last = 0; const end = performance.now() + MS;
+  const tick = (now) => { if (last) gaps.push(now - last); last = now;
+    if (now < end) requestAnimationFrame(tick); else { Browser.mainLoop.runIter = run; done({work, gaps}); } };
+  requestAnimationFrame(tick);
+})"""
+
+
+def percentiles(values):
+    values = sorted(values)
+    at = lambda p: values[min(len(values) - 1, int(p / 100 * len(values)))]
+    return f"p50 {at(50):5.1f}  p95 {at(95):5.1f}  p99 {at(99):5.1f} ms"
+
+
+def first_frame_ms(page, timeout=120):
+    line = page.wait_for_log(lambda l: l.startswith("first frame at"), timeout)
+    if not line:
+        raise SystemExit("no first frame within %d s" % timeout)
+    return float(re.search(r"at (\d+)", line).group(1))
+
+
+def worker_in_charge(browser, timeout=90):
+    state = ("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active && "
+             "r.active.state == 'activated' && navigator.serviceWorker.controller))")
+    deadline = time.monotonic() + timeout
+    while not browser.page.evaluate(state):
+        if time.monotonic() > deadline:
+            raise SystemExit("the service worker did not take charge")
+        time.sleep(0.2)
+
+
+def wire_and_first_frames(site, runs=5):
+    raw = {name: os.path.getsize(os.path.join(site, name)) for name in os.listdir(site)
+           if not name.endswith((".br", ".gz"))}
+    server = web_server.serve(site)
+    slow, loopback, offline = [], [], []
+    first_bytes = repeat_bytes = first_raw = 0
+    try:
+        for run in range(runs):
+            with cdp.Browser(width=390, height=844, scale=3) as browser:
+                page = browser.page
+                page.send("Network.enable")
+                page.send("Network.emulateNetworkConditions", **SLOW_4G)
+                server.sent.take()
+                page.send("Page.navigate", url=server.url + "index.html")
+                slow.append(first_frame_ms(page))
+                worker_in_charge(browser)
+                if run == 0:
+                    sent = server.sent.take()
+                    first_bytes = sum(size for _, _, _, size in sent)
+                    first_raw = sum(raw.get(path.lstrip("/") or "index.html", 0) for path, status, _, _ in sent
+                                    if status == 200)
+                page.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                          uploadThroughput=-1)
+                page.send("Page.navigate", url=server.url + "index.html")
+                first_frame_ms(page)
+                if run == 0:
+                    repeat_bytes = sum(size for _, _, _, size in server.sent.take())
+                page.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                          uploadThroughput=-1)
+                page.log.clear()
+                page.send("Page.navigate", url=server.url + "index.html")
+                offline.append(first_frame_ms(page))
+            with cdp.Browser(width=390, height=844, scale=3) as browser:
+                browser.page.send("Page.navigate", url=server.url + "index.html")
+                loopback.append(first_frame_ms(browser.page))
+    finally:
+        server.shutdown()
+    print(f"bytes on the wire: first visit {first_bytes / 1e6:.3f} MB (the same files raw: {first_raw / 1e6:.3f} MB; "
+          f"goal at most 1.2 MB), repeat visit {repeat_bytes / 1e3:.1f} kB")
+    show = lambda xs: f"median {statistics.median(xs):.0f} ms ({', '.join(f'{x:.0f}' for x in xs)})"
+    print(f"first frame, first visit, slow 4G (1.6 Mbit/s, 150 ms): {show(slow)}  (goal under 8000)")
+    print(f"first frame, first visit, loopback:                     {show(loopback)}")
+    print(f"first frame, repeat visit offline (service worker):     {show(offline)}  (goal under 500)")
+
+
+def frame_times(site, seconds=10):
+    server = web_server.serve(site)
+    try:
+        print(f"frames over {seconds} s of {HEAVIEST}, headless Chromium (WebGL in software):")
+        for scale in (1, 3):
+            for cpu in (1, 4):
+                with cdp.Browser(width=390, height=844, scale=scale) as browser:
+                    page = browser.page
+                    page.send("Page.navigate", url=f"{server.url}index.html?scene={HEAVIEST}")
+                    first_frame_ms(page)
+                    page.pump(3.0)  # the level's opening
+                    page.send("Emulation.setCPUThrottlingRate", rate=cpu)
+                    got = page.evaluate(FRAME_TIMES.replace("MS", str(seconds * 1000)), timeout=seconds + 60)
+                gaps, work = got["gaps"], got["work"]
+                print(f"  scale {scale}, CPU /{cpu}: {1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
+                      f"interval {percentiles(gaps)}; game's frame work {percentiles(work)}")
+    finally:
+        server.shutdown()
+
 def main():
-    for need in (os.path.join(SITE, "index.html"), NATIVE):
-        if not os.path.exists(need):
-            raise SystemExit(f"{need} is missing; see this file's first lines")
-    server = browser_test.serve(SITE)
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    if not os.path.exists(os.path.join(SITE, "index.html")):
+        raise SystemExit(f"{SITE}/index.html is missing; see this file's first lines")
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
-    sizes()
-    first_frame(base)
+    wire_and_first_frames(SITE)
+    frame_times(SITE)
+    if not os.path.exists(NATIVE):
+        print(f"{NATIVE} is missing: no comparison with the native build")
+        return
+    server = web_server.serve(SITE)
+    base = server.url
     costs = native_costs()
     heaviest = max(costs, key=costs.get)
     logic, drawn = browser_cost(base, heaviest)

@@ -34,12 +34,18 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "bootstrap: installing ${missing[*]}"
+# Root installs them itself (a fresh machine has no sudo); another user needs sudo, or asks root.
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
-else
+elif command -v sudo >/dev/null; then
   as_root=(sudo)
+else
+  echo "bootstrap: missing ${missing[*]}" >&2
+  echo "bootstrap: there is no sudo to install them as $(id -un); as root, run:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
 fi
+echo "bootstrap: installing ${missing[*]}${as_root[*]:+ (through sudo)}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

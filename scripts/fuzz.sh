@@ -12,14 +12,15 @@
 #   --jobs J                              targets run at a time
 #   TARGET...                             only these (save, preferences, scene, prefab, anim_clip,
 #                                         anim_controller, sound_synth, wav, texts, replay,
-#                                         command_line)
+#                                         command_line, sorting_layers, page_options, data_folder)
 #
 # A failing input is saved as build/fuzz-crashes/TARGET/crash-...; run it again with
 # ./build/fuzz/fuzz/TARGET_fuzzer FILE (add FUZZ_VERBOSE=1 to see the game's log lines).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(save preferences scene prefab anim_clip anim_controller sound_synth wav texts replay command_line)
+all_targets=(save preferences scene prefab anim_clip anim_controller sound_synth wav texts replay command_line
+  sorting_layers page_options data_folder)
 
 # Seeds of each target beyond fuzz/seeds/TARGET: files or folders of content/.
 seeds_of() {
@@ -30,13 +31,14 @@ seeds_of() {
     sound_synth) echo content/sounds ;;
     texts) echo content/texts.json ;;
     replay) echo content/replays/world1.replay ;;
+    sorting_layers) echo content/sorting_layers.json ;;
   esac
 }
 
 # The JSON readers get a dictionary of JSON tokens and field names.
 dict_of() {
   case "$1" in
-    preferences | scene | prefab | anim_clip | anim_controller | sound_synth | texts) echo -dict=fuzz/json.dict ;;
+    preferences | scene | prefab | anim_clip | anim_controller | sound_synth | texts | sorting_layers) echo -dict=fuzz/json.dict ;;
   esac
 }
 
@@ -44,10 +46,11 @@ dict_of() {
 ci_runs_of() {
   case "$1" in
     scene) echo 4000 ;;
+    data_folder) echo 3000 ;;
     prefab | sound_synth) echo 5000 ;;
     preferences | replay) echo 10000 ;;
-    anim_controller | texts) echo 20000 ;;
-    anim_clip | command_line) echo 50000 ;;
+    anim_controller | texts | sorting_layers) echo 20000 ;;
+    anim_clip | command_line | page_options) echo 50000 ;;
     *) echo 100000 ;;
   esac
 }
@@ -130,10 +133,12 @@ for t in "${targets[@]}"; do
 done
 wait
 
-failed=0
+failed=0 skipped=0
 echo "fuzz ($mode):"
 for t in "${targets[@]}"; do
   cat "$work/$t.result"
-  grep -q FAILED "$work/$t.result" && failed=1
+  grep -q FAILED "$work/$t.result" && failed=$((failed + 1))
+  grep -q 'left out' "$work/$t.result" && skipped=$((skipped + 1))
 done
-exit $failed
+echo "fuzz: $((${#targets[@]} - failed - skipped)) passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

@@ -10,6 +10,8 @@
 //
 // Defaults: seed 1, 60 simulated minutes, 40 simulated seconds per visit, the project's content.
 
+#include "scratch_folder.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
@@ -22,7 +24,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::HeadlessBackend backend;
-  const fs::path data = fs::temp_directory_path() / ("starwisp-monkey-" + std::to_string(::getpid()));
-  fs::remove_all(data);
+  const tools::ScratchFolder scratch("starwisp-monkey");
+  if (scratch.failed("monkey")) return 2;
+  const fs::path data = scratch.path();
 
   double simulated = 0;
   std::string scene = "(start)";
@@ -248,7 +250,5 @@ int main(int argc, char** argv) {
     if (highest == 0 && status == 0) std::printf("monkey: too short to compare the heap after the warm-up\n");
   }
   eng::Log::setSink({});
-  std::error_code ec;
-  fs::remove_all(data, ec);
   return status;
 }

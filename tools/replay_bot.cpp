@@ -31,6 +31,8 @@
 //   finish S [SCENE]       after the level complete screen is up (or once SCENE is loaded), run S
 //                          seconds more and stop
 
+#include "scratch_folder.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -246,8 +248,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string data = (std::filesystem::temp_directory_path() / "starwisp-replay-bot").string();
-  std::filesystem::remove_all(data);
+  const tools::ScratchFolder scratch("starwisp-replay-bot");
+  if (scratch.failed("replay_bot")) return 2;
+  const std::string& data = scratch.path();
   eng::HeadlessBackend backend;
   eng::RecordingBackend recorder(backend, argv[2], identity::kReplayMagic);
   eng::World world(recorder, {.contentDir = content, .dataDir = data});

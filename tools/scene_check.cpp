@@ -4,10 +4,13 @@
 // show whole through its camera at every screen shape the game draws into, and a level scene
 // ("Level...") needs its camera adaptation, its clouds and its parallax layer. The scenes a
 // GameControl leads to must be in the content. Layouts that run but are likely mistakes are warned
-// about. Exit status 1 when anything is wrong; warnings alone do not
-// fail.
+// about. A content file over the size the game reads is a problem too. Exit status 1 when anything
+// is wrong; warnings alone do not fail.
+
+#include "scratch_folder.hpp"
 
 #include "engine/content/scene_file.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -80,8 +83,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string content = argv[1];
-  const std::string data = (fs::temp_directory_path() / "starwisp-scene-check").string();
+  const tools::ScratchFolder scratch("starwisp-scene-check");
+  if (scratch.failed("scene_check")) return 2;
+  const std::string& data = scratch.path();
   int problems = 0, warnings = 0, checked = 0;
+
+  // Every file the game reads as text has its size cap (the biggest shipped is a few dozen KiB):
+  // one past it would stop the game where it is read, so it is named here, whoever reads it.
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(content, ec)) {
+    const auto size = e.is_regular_file(ec) && e.path().extension() == ".json" ? e.file_size(ec) : 0;
+    if (size > eng::files::kMaxContentFileBytes) {
+      std::fprintf(stderr, "%s is %s, over the limit of %s of a content file\n", e.path().c_str(),
+                   eng::files::sizeText(size).c_str(),
+                   eng::files::sizeText(eng::files::kMaxContentFileBytes).c_str());
+      ++problems;
+    }
+  }
 
   // The interface texts (their errors are logged to stderr); the engine's sample content has none.
   if (fs::exists(fs::path(content) / "texts.json")) {

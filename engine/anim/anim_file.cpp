@@ -268,8 +268,9 @@ class ControllerReader {
 
   std::shared_ptr<AnimController> read() {
     if (!validName(name_)) throw content::Error{"animator \"" + name_ + "\": not a file name of " + folder_};
-    const auto text = files::readAll(file_);
-    if (!text) throw content::Error{"animator \"" + name_ + "\": no file " + file_};
+    std::string why;
+    const auto text = files::readAll(file_, files::kMaxContentFileBytes, &why);
+    if (!text) throw content::Error{"animator \"" + name_ + "\": " + file_ + " " + why};
     const content::Document doc = content::Document::open(file_, *text, kControllerFormat);
     const Value top = doc.root();
     top.allowKeys({"format", "version", "parameters", "states", "default", "transitions"});
@@ -441,8 +442,9 @@ class ControllerReader {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     const std::string file = folder_ + "/" + name + ".json";
     if (!validName(name)) field.fail("\"" + name + "\" is not a file name of " + folder_);
-    const auto text = files::readAll(file);
-    if (!text) field.fail("no file " + file);
+    std::string why;
+    const auto text = files::readAll(file, files::kMaxContentFileBytes, &why);
+    if (!text) field.fail(file + " " + why);
     try {
       const content::Document doc = content::Document::open(file, *text, kClipFormat);
       auto clip = parseClipBody(doc.root(), name, false);

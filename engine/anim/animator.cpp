@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -292,40 +293,18 @@ void Animator::write(const AnimTrack& t, Binding& b, const std::array<float, 4>&
   }
   const std::shared_ptr<Component> c = b.component.lock();
   if (!c || c->destroyed()) return;
-  void* at = t.field->address(*c);
-  bool changed = false;
-  switch (t.field->kind) {
-    case FieldKind::Float: {
-      float& f = *static_cast<float*>(at);
-      changed = f != v[0];
-      f = v[0];
-      break;
-    }
-    case FieldKind::Int: {
-      int& i = *static_cast<int*>(at);
-      const int n = static_cast<int>(std::lround(v[0]));
-      changed = i != n;
-      i = n;
-      break;
-    }
-    case FieldKind::Bool: {
-      bool& f = *static_cast<bool*>(at);
-      changed = f != (v[0] != 0);
-      f = v[0] != 0;
-      break;
-    }
-    case FieldKind::Color:
-      changed = setChannels(*static_cast<Color*>(at), t, v);
-      break;
-    case FieldKind::Vec2:
-      changed = setChannels(*static_cast<Vec2*>(at), t, v);
-      break;
-    case FieldKind::Vec3:
-      changed = setChannels(*static_cast<Vec3*>(at), t, v);
-      break;
-    default:
-      break;
-  }
+  const bool changed =
+      t.field->visit(*c, FieldVisitor{[&](float& f) { return std::exchange(f, v[0]) != v[0]; },
+                                      [&](int& i) {
+                                        const int n = static_cast<int>(std::lround(v[0]));
+                                        return std::exchange(i, n) != n;
+                                      },
+                                      [&](bool& f) { return std::exchange(f, v[0] != 0) != (v[0] != 0); },
+                                      [&](Color& f) { return setChannels(f, t, v); },
+                                      [&](Vec2& f) { return setChannels(f, t, v); },
+                                      [&](Vec3& f) { return setChannels(f, t, v); },
+                                      // The clip reader takes tracks only of the kinds above.
+                                      [](auto&) { return false; }});
   if (changed && t.field->changed) t.field->changed(*c);
 }
 

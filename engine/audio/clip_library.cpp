@@ -88,9 +88,10 @@ void ClipLibrary::load(const std::string& folder, std::vector<std::string>& prob
                          "\"; this one is ignored");
       continue;
     }
-    auto text = files::readAll(file);
+    std::string why;
+    auto text = files::readAll(file, files::kMaxContentFileBytes, &why);
     if (!text) {
-      problems.push_back(file + ": cannot be read");
+      problems.push_back(file + " " + why);
       continue;
     }
     Entry& e = entries_[name];

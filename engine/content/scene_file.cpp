@@ -105,23 +105,14 @@ class Builder {
 
   void resolveReferences() {
     for (auto& r : pending_) {
-      void* addr = r.field->address(*r.component);
-      switch (r.field->kind) {
-        case FieldKind::ObjectRef:
-          *static_cast<ObjectRef*>(addr) = lookup(r, *r.value);
-          break;
-        case FieldKind::RefList: {
-          auto& list = *static_cast<std::vector<ObjectRef>*>(addr);
-          list.clear();
-          for (const content::Node& item : r.value->items) list.push_back(lookup(r, item));
-          break;
-        }
-        case FieldKind::Template:
-          static_cast<Template*>(addr)->object = lookup(r, *r.value);
-          break;
-        default:
-          break;
-      }
+      r.field->visit(*r.component,
+                     FieldVisitor{[&](ObjectRef& ref) { ref = lookup(r, *r.value); },
+                                  [&](std::vector<ObjectRef>& list) {
+                                    list.clear();
+                                    for (const content::Node& item : r.value->items)
+                                      list.push_back(lookup(r, item));
+                                  },
+                                  [&](Template& t) { t.object = lookup(r, *r.value); }, [](auto&) {}});
       if (r.field->changed) r.field->changed(*r.component);
     }
     pending_.clear();
@@ -210,100 +201,108 @@ class Builder {
     }
   }
 
+  // The index of a choice given by name (content may name an int field's value).
+  static int choiceOf(const FieldInfo& f, const Value& v) {
+    const auto it = std::find(f.choices.begin(), f.choices.end(), v.string());
+    if (it == f.choices.end()) {
+      std::string choices;
+      for (const auto& c : f.choices) choices += (choices.empty() ? "\"" : ", \"") + c + "\"";
+      v.expected("one of " + choices);
+    }
+    return static_cast<int>(it - f.choices.begin());
+  }
+
   // `at` stands at the component: its where names the object path and the component.
   void setField(Component& comp, std::string_view name, const Value& at) {
     const FieldInfo* f = comp.type().field(name);
     if (!f) at.fail("unknown field \"" + std::string(name) + "\"");
     const Value v = at.in("field \"" + std::string(name) + "\"");
     auto wrong = [&] { v.expected(fieldKindName(f->kind)); };
-    void* addr = f->address(comp);
-    switch (f->kind) {
-      case FieldKind::Bool:
-        if (!v.isBool()) wrong();
-        *static_cast<bool*>(addr) = v.boolean();
-        break;
-      case FieldKind::Int:
-        if (v.isString() && !f->choices.empty()) {
-          const auto it = std::find(f->choices.begin(), f->choices.end(), v.string());
-          if (it == f->choices.end()) {
-            std::string choices;
-            for (const auto& c : f->choices) choices += (choices.empty() ? "\"" : ", \"") + c + "\"";
-            v.expected("one of " + choices);
-          }
-          *static_cast<int*>(addr) = static_cast<int>(it - f->choices.begin());
-          break;
-        }
-        *static_cast<int*>(addr) = v.integer();
-        break;
-      case FieldKind::Float:
-        *static_cast<float*>(addr) = v.number();
-        break;
-      case FieldKind::String:
-        if (!v.isString()) wrong();
-        *static_cast<std::string*>(addr) = v.string();
-        break;
-      case FieldKind::Vec2: {
-        const std::vector<float> c = v.numbers(2, 2, fieldKindName(f->kind));
-        *static_cast<Vec2*>(addr) = {c[0], c[1]};
-        break;
-      }
-      case FieldKind::Vec3:
-        *static_cast<Vec3*>(addr) = vec3(v, 0);
-        break;
-      case FieldKind::Color: {
-        const content::Rgba c = v.colour();
-        *static_cast<Color*>(addr) = {c.r, c.g, c.b, c.a};
-        break;
-      }
-      case FieldKind::ObjectRef:
-        if (!v.isNull() && !v.isString()) wrong();
-        pending_.push_back({&comp, f, &v.node()});
-        return;
-      case FieldKind::RefList:
-        if (!v.isList()) wrong();
-        for (std::size_t i = 0; i < v.size(); ++i)
-          if (!v.item(i).isNull() && !v.item(i).isString()) wrong();
-        pending_.push_back({&comp, f, &v.node()});
-        return;
-      case FieldKind::Template: {
-        auto* t = static_cast<Template*>(addr);
-        if (v.isString()) {
-          const std::string& prefab = v.string();
-          if (!validName(prefab) || !files::exists(world_.contentDir() + "/prefabs/" + prefab + ".json"))
-            v.fail("no prefab \"" + prefab + "\" in " + world_.contentDir() + "/prefabs");
-          t->prefab = prefab;
-          break;
-        }
-        if (v.isNull()) {
-          *t = {};
-          break;
-        }
-        const auto ref = v.isObject() && v.size() == 1 ? v.find("ref") : std::nullopt;
-        if (!ref || !ref->isString()) wrong();
-        pending_.push_back({&comp, f, &ref->node()});
-        return;
-      }
-      case FieldKind::FloatList: {
-        if (!v.isList()) wrong();
-        auto& out = *static_cast<std::vector<float>*>(addr);
-        out.clear();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          if (!v.item(i).isNumber()) wrong();
-          out.push_back(v.item(i).number());
-        }
-        break;
-      }
-      case FieldKind::StringList: {
-        if (!v.isList()) wrong();
-        auto& out = *static_cast<std::vector<std::string>*>(addr);
-        out.clear();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          if (!v.item(i).isString()) wrong();
-          out.push_back(v.item(i).string());
-        }
-        break;
-      }
-    }
+    // Each overload writes the value in the field's own type; object references are resolved once
+    // the whole file is built (true: left for resolveReferences).
+    const bool deferred = f->visit(
+        comp,
+        FieldVisitor{[&](bool& out) {
+                       if (!v.isBool()) wrong();
+                       out = v.boolean();
+                       return false;
+                     },
+                     [&](int& out) {
+                       out = v.isString() && !f->choices.empty() ? choiceOf(*f, v) : v.integer();
+                       return false;
+                     },
+                     [&](float& out) {
+                       out = v.number();
+                       return false;
+                     },
+                     [&](std::string& out) {
+                       if (!v.isString()) wrong();
+                       out = v.string();
+                       return false;
+                     },
+                     [&](Vec2& out) {
+                       const std::vector<float> c = v.numbers(2, 2, fieldKindName(f->kind));
+                       out = {c[0], c[1]};
+                       return false;
+                     },
+                     [&](Vec3& out) {
+                       out = vec3(v, 0);
+                       return false;
+                     },
+                     [&](Color& out) {
+                       const content::Rgba c = v.colour();
+                       out = {c.r, c.g, c.b, c.a};
+                       return false;
+                     },
+                     [&](ObjectRef&) {
+                       if (!v.isNull() && !v.isString()) wrong();
+                       pending_.push_back({&comp, f, &v.node()});
+                       return true;
+                     },
+                     [&](std::vector<ObjectRef>&) {
+                       if (!v.isList()) wrong();
+                       for (std::size_t i = 0; i < v.size(); ++i)
+                         if (!v.item(i).isNull() && !v.item(i).isString()) wrong();
+                       pending_.push_back({&comp, f, &v.node()});
+                       return true;
+                     },
+                     [&](Template& t) {
+                       if (v.isString()) {
+                         const std::string& prefab = v.string();
+                         if (!validName(prefab) ||
+                             !files::exists(world_.contentDir() + "/prefabs/" + prefab + ".json"))
+                           v.fail("no prefab \"" + prefab + "\" in " + world_.contentDir() + "/prefabs");
+                         t.prefab = prefab;
+                         return false;
+                       }
+                       if (v.isNull()) {
+                         t = {};
+                         return false;
+                       }
+                       const auto ref = v.isObject() && v.size() == 1 ? v.find("ref") : std::nullopt;
+                       if (!ref || !ref->isString()) wrong();
+                       pending_.push_back({&comp, f, &ref->node()});
+                       return true;
+                     },
+                     [&](std::vector<float>& out) {
+                       if (!v.isList()) wrong();
+                       out.clear();
+                       for (std::size_t i = 0; i < v.size(); ++i) {
+                         if (!v.item(i).isNumber()) wrong();
+                         out.push_back(v.item(i).number());
+                       }
+                       return false;
+                     },
+                     [&](std::vector<std::string>& out) {
+                       if (!v.isList()) wrong();
+                       out.clear();
+                       for (std::size_t i = 0; i < v.size(); ++i) {
+                         if (!v.item(i).isString()) wrong();
+                         out.push_back(v.item(i).string());
+                       }
+                       return false;
+                     }});
+    if (deferred) return;
     if (f->check)
       if (const std::string problem = f->check(comp); !problem.empty()) v.fail(problem);
     if (f->changed) f->changed(comp);
@@ -341,9 +340,10 @@ class Builder {
 // The file parsed and its header checked; null with `error` set when it cannot be.
 std::shared_ptr<const content::Document> readDocument(const std::string& file, const content::Format& format,
                                                       std::string& error) {
-  const auto text = files::readAll(file);
+  std::string why;
+  const auto text = files::readAll(file, files::kMaxContentFileBytes, &why);
   if (!text) {
-    error = file + ": cannot be read";
+    error = file + " " + why;
     return nullptr;
   }
   try {

@@ -48,17 +48,13 @@ BuiltObjects copyObject(World& world, const Object& original) {
   auto remap = [&](ObjectRef& r) {
     if (auto it = map.find(r.get()); it != map.end()) r = ObjectRef(it->second);
   };
-  for (auto& [nc, src] : comps) {
-    for (const FieldInfo& f : nc->type().fields) {
-      void* addr = f.address(*nc);
-      if (f.kind == FieldKind::ObjectRef)
-        remap(*static_cast<ObjectRef*>(addr));
-      else if (f.kind == FieldKind::Template)
-        remap(static_cast<Template*>(addr)->object);
-      else if (f.kind == FieldKind::RefList)
-        for (auto& r : *static_cast<std::vector<ObjectRef>*>(addr)) remap(r);
-    }
-  }
+  const FieldVisitor remapField{[&](ObjectRef& r) { remap(r); }, [&](Template& t) { remap(t.object); },
+                                [&](std::vector<ObjectRef>& list) {
+                                  for (auto& r : list) remap(r);
+                                },
+                                [](auto&) {}};
+  for (auto& copied : comps)
+    for (const FieldInfo& f : copied.first->type().fields) f.visit(*copied.first, remapField);
   return out;
 }
 

@@ -1,14 +1,15 @@
 // Bodies: joining and leaving the simulation, their settings, following the transforms scripts set,
 // and writing the simulated poses back to their objects.
 
+#include "detail/physics_world_impl.hpp"
+
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <numbers>
 
 namespace eng {
@@ -60,12 +61,14 @@ BodyValues checkBody(const Body& b) {
 }  // namespace
 
 PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) {
-  assert(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation());
+  ENGINE_ASSERT(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation(),
+                "a body's handle is of its slot");
   return bodies[b.handle().index()];
 }
 
 const PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) const {
-  assert(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation());
+  ENGINE_ASSERT(b.handle().valid() && bodyInfo[b.handle().index()].generation == b.handle().generation(),
+                "a body's handle is of its slot");
   return bodies[b.handle().index()];
 }
 

@@ -5,10 +5,11 @@
 // beyond Box2D. A trigger pair that no trigger handler of either side would react to, by the tags
 // the handlers name, is not even made: Box2D would test its overlap every step for nothing.
 
+#include "detail/physics_world_impl.hpp"
+
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 
 #include <algorithm>
 

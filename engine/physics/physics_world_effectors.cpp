@@ -1,8 +1,9 @@
 // Area effectors: before each step, every dynamic body overlapping an effector's trigger is pushed.
 
+#include "detail/physics_world_impl.hpp"
+
 #include "engine/core/object.hpp"
 #include "engine/physics/area_effector.hpp"
-#include "detail/physics_world_impl.hpp"
 
 namespace eng {
 

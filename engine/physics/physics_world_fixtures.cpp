@@ -1,14 +1,15 @@
 // Colliders: which body carries each, and their Box2D fixtures, built, reshaped in place or moved
 // as their fields, scale and transforms change.
 
+#include "detail/physics_world_impl.hpp"
+
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 #include "engine/physics/field_rules.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace eng {
@@ -123,7 +124,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
   if (!c.handle_.valid()) return;
   const std::uint32_t i = c.handle_.index();
-  assert(colliders[i].generation == c.handle_.generation());
+  ENGINE_ASSERT(colliders[i].generation == c.handle_.generation(), "a collider's handle is of its slot");
   destroyFixture(colliders[i]);
   setWatched(i, false);
   const std::uint32_t next = colliders[i].generation + 1;
@@ -136,7 +137,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 
 void PhysicsWorld::Impl::colliderChanged(const Collider& c) {
   const std::uint32_t i = c.handle().index();
-  assert(colliders[i].generation == c.handle().generation());
+  ENGINE_ASSERT(colliders[i].generation == c.handle().generation(), "a collider's handle is of its slot");
   colliders[i].fieldsChanged = true;
   queueCollider(i);
 }

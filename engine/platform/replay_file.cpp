@@ -122,9 +122,10 @@ std::optional<ReplayData> ReplayData::parse(const std::string& text, std::string
 
 std::optional<ReplayData> ReplayData::load(const std::string& path, std::string_view magic,
                                            std::string& error) {
-  const auto text = files::readAll(path);
+  std::string why;
+  const auto text = files::readAll(path, kMaxFileBytes, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + " " + why;
     return std::nullopt;
   }
   auto data = parse(*text, magic, error);

@@ -18,19 +18,21 @@ class TreeBuilder {
   Node top;
   std::string problem;  // why the build stopped, when it was this side that stopped it
   bool tooDeep = false;
+  bool tooMany = false;  // the value the parser stopped at is past kMaxNodes
 
-  bool null() {
-    place();
-    return true;
-  }
+  bool null() { return place() != nullptr; }
   bool boolean(bool v) {
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = Node::Kind::Bool;
     n.flag = v;
     return true;
   }
   bool number_integer(json::number_integer_t v) {
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = Node::Kind::Integer;
     n.whole = v;
     n.number = static_cast<double>(v);
@@ -38,7 +40,9 @@ class TreeBuilder {
     return true;
   }
   bool number_unsigned(json::number_unsigned_t v) {
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = Node::Kind::Integer;
     constexpr auto kLargest = static_cast<json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
     n.whole = static_cast<std::int64_t>(std::min(v, kLargest));
@@ -47,14 +51,18 @@ class TreeBuilder {
     return true;
   }
   bool number_float(json::number_float_t v, const std::string& literal) {
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = Node::Kind::Number;
     n.number = v;
     n.text = literal;
     return true;
   }
   bool string(std::string& v) {
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = Node::Kind::String;
     n.text = std::move(v);
     return true;
@@ -99,11 +107,17 @@ class TreeBuilder {
   std::size_t errorAt = std::string::npos;
 
  private:
-  Node& place() {
-    if (open_.empty()) return top;
+  // The next value's node, or null once the file holds more values than the reader builds.
+  Node* place() {
+    if (++nodes_ > kMaxNodes) {
+      tooMany = true;
+      problem = "holds more than " + std::to_string(kMaxNodes) + " values";
+      return nullptr;
+    }
+    if (open_.empty()) return &top;
     Node& parent = *open_.back();
     if (parent.kind == Node::Kind::Object) parent.keys.push_back(std::move(pendingKey_));
-    return parent.items.emplace_back();
+    return &parent.items.emplace_back();
   }
   bool open(Node::Kind kind) {
     if (open_.size() >= kMaxNesting) {
@@ -111,7 +125,9 @@ class TreeBuilder {
       problem = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
       return false;
     }
-    Node& n = place();
+    Node* const at = place();
+    if (!at) return false;
+    Node& n = *at;
     n.kind = kind;
     open_.push_back(&n);
     return true;
@@ -119,6 +135,7 @@ class TreeBuilder {
 
   std::vector<Node*> open_;
   std::string pendingKey_;
+  std::size_t nodes_ = 0;
 };
 
 // Where the nesting first goes past the limit (the parser does not say where it was).
@@ -183,6 +200,7 @@ json toJson(const Node& n) {
 Document Document::parse(std::string file, std::string_view text) {
   TreeBuilder builder;
   const bool ok = json::sax_parse(text, &builder);
+  if (!ok && builder.tooMany) throw Error{file + ": too big to read: " + builder.problem};
   if (!ok) {
     std::string where;
     if (builder.tooDeep)

@@ -8,9 +8,10 @@
 namespace eng {
 
 std::optional<SortingLayers> SortingLayers::load(const std::string& path, std::string& error) {
-  const std::optional<std::string> text = files::readAll(path);
+  std::string why;
+  const std::optional<std::string> text = files::readAll(path, files::kMaxContentFileBytes, &why);
   if (!text) {
-    error = path + ": cannot read the sorting layers file";
+    error = "the sorting layers file " + path + " " + why;
     return std::nullopt;
   }
   return parse(*text, path, error);

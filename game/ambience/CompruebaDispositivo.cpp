@@ -1,9 +1,9 @@
 #include "game/ambience/CompruebaDispositivo.hpp"
 
-#include "engine/core/backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_chars.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"

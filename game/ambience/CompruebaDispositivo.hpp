@@ -8,15 +8,12 @@
 // into). When its size changes (a resized window, full screen) the size is picked again.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/render/fwd.hpp"
 
 #include <string>
 #include <vector>
-
-namespace eng {
-class Camera;
-}
 
 class CompruebaDispositivo : public eng::Behaviour {
  public:

@@ -8,8 +8,8 @@
 // them at the spawner), the spawner waits out its turns without making more.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <vector>
 

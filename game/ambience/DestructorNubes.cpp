@@ -1,6 +1,7 @@
 #include "game/ambience/DestructorNubes.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/collider.hpp"
 

@@ -3,7 +3,7 @@
 // tagged "Nube" is destroyed with its object; other bodies pass untouched.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "game/ambience/FPSTarget.hpp"
 
 #include "engine/core/device.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void FPSTarget::describe(eng::TypeBuilder<FPSTarget>& t) {

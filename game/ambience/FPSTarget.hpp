@@ -3,7 +3,7 @@
 // frame whenever something else has changed it.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class FPSTarget : public eng::Behaviour {
  public:

@@ -1,6 +1,7 @@
 #include "game/ambience/NubeController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/render/camera.hpp"

@@ -8,7 +8,7 @@
 // removes itself, so an off-course cloud that never meets a remover does not live for ever.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class NubeController : public eng::Behaviour {
  public:

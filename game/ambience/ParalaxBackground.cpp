@@ -1,6 +1,7 @@
 #include "game/ambience/ParalaxBackground.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/player/PlayerController.hpp"
 

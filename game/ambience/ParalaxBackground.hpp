@@ -5,8 +5,8 @@
 // never makes the layer jump. Without a player before the layer's first frame it never moves.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class ParalaxBackground : public eng::Behaviour {
  public:

@@ -1,6 +1,7 @@
 #include "game/ambience/ShowFps.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text.hpp"

@@ -7,8 +7,8 @@
 // VisibleInvisible() shows or hides the counter (F3 on a desktop build).
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 #include <optional>
 

@@ -60,9 +60,9 @@ void DataManager::CargarDatos() {
     GuardarDatos();
     return;
   }
-  // One byte over the cap is enough for the reader to call the file damaged.
-  const auto bytes = eng::files::readAll(path, GameData::kMaxFileBytes + 1);
-  std::string error = "cannot open the file";
+  std::string error;
+  const auto bytes = eng::files::readAll(path, GameData::kMaxFileBytes, &error);
+  if (!bytes) error = "the file " + error;
   const auto data = bytes ? GameData::deserialize(*bytes, error) : std::nullopt;
   if (!data) {
     eng::logError(path, ": ", error, "; playing from world ", mundo,
@@ -71,13 +71,20 @@ void DataManager::CargarDatos() {
     return;
   }
   mundo = data->_world;
+  // The game never saves past the end of the game; a save from elsewhere is read as the end.
+  if (mundo > GameData::kLastWorld) {
+    eng::logWarning(path, ": world ", mundo, " is past the last one; playing from world ",
+                    GameData::kLastWorld, ", the end of the game (the file is rewritten at the next save)");
+    mundo = GameData::kLastWorld;
+  }
   rateMostrado = data->_rateMostrado;
 }
 
 void DataManager::GuardarDatos() {
   const std::string path = savePath();
   if (keepBadFile) {
-    if (eng::files::setAside(path, ".bad")) eng::logInfo(path, ": the unreadable file is now save.dat.bad");
+    if (const auto aside = eng::files::setAside(path, ".bad"))
+      eng::logInfo(path, ": the unreadable file is now ", *aside == path + ".bad" ? "save.dat.bad" : *aside);
     keepBadFile = false;
   }
   if (!eng::files::writeAtomically(path, GameData(mundo, rateMostrado).serialize()))

@@ -9,8 +9,9 @@
 //
 // save.dat is replaced atomically and only when a saved value changes; a file that cannot be read
 // (or is larger than GameData::kMaxFileBytes) is logged, the defaults are kept, and the unreadable
-// file is set aside as save.dat.bad before the first save that replaces it. The first DataManager
-// of a run clears the temporaries of saves a kill interrupted, keeping a whole newer record.
+// file is set aside as save.dat.bad before the first save that replaces it. A world past
+// GameData::kLastWorld (which the game never saves) is read as that world, with a warning. The first
+// DataManager of a run clears the temporaries of saves a kill interrupted, keeping a whole newer record.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"

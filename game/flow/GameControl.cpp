@@ -14,7 +14,7 @@
 
 void GameControl::describe(eng::TypeBuilder<GameControl>& t) {
   t.field("index", &GameControl::index)
-      .field("world", &GameControl::world)
+      .field("world", &GameControl::worldNumber)
       .field("numeroPartes", &GameControl::numeroPartes)
       .field("parte", &GameControl::parte)
       .field("primerLevel", &GameControl::primerLevel)
@@ -72,7 +72,7 @@ void activateChild(const eng::ObjectRef& parent, std::size_t i) {
 }  // namespace
 
 void GameControl::onCreate() {
-  eng::World& w = object().world();
+  eng::World& w = world();
   // Every scene opens with game time running and the sound on, whatever the scene before left.
   w.time().setTimeScale(1);
   if (auto* audio = w.findByType<AudioEscenarioController>()) audio->RenaudarMusica();
@@ -90,7 +90,7 @@ void GameControl::onCreate() {
 }
 
 void GameControl::onStart() {
-  eng::World& w = object().world();
+  eng::World& w = world();
   if (index != 0)
     if (CheckPause* pause = CheckPause::instance()) pause->PausarPlayer();
   if (eng::Object* hud = w.findByName("CanvasHud"))
@@ -104,8 +104,7 @@ eng::Routine GameControl::IniciarNivel(float valor) {
   co_await eng::WaitRealSeconds{valor};
   if (CompruebaTutorial) co_return;
   if (CheckPause* pause = CheckPause::instance()) pause->RenaudarPlayer();
-  if (TiempoLevelController* tiempo = object().world().findByType<TiempoLevelController>())
-    tiempo->IniciarTiempo();
+  if (TiempoLevelController* tiempo = world().findByType<TiempoLevelController>()) tiempo->IniciarTiempo();
 }
 
 eng::Routine GameControl::FadingNextLevel() {
@@ -142,7 +141,7 @@ eng::Routine GameControl::FadingNextLevel() {
   }
   // A scene that is not in the content would leave the closing cover up for ever: say which one
   // is missing and take the player back to the menu instead.
-  eng::World& w = object().world();
+  eng::World& w = world();
   if (!w.hasScene(levelName)) {
     if (levelName == kMenu || !w.hasScene(kMenu)) {
       eng::logError(object().path(), ": GameControl cannot load \"", levelName,

@@ -24,8 +24,8 @@
 
 class GameControl : public eng::Behaviour {
  public:
-  float index = 0;  // the level number after "Level " in the HUD; 0 marks a menu
-  int world = 1;
+  float index = 0;      // the level number after "Level " in the HUD; 0 marks a menu
+  int worldNumber = 1;  // "world" in content: the number of the world the scene belongs to, from 1
   int numeroPartes = 1;
   int parte = 1;
   std::string primerLevel;

@@ -21,6 +21,9 @@ struct GameData {
   // A real save is about a hundred bytes; a bigger file than this is damaged and is not read.
   static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
+  // The world reached once every world is finished: the highest the game saves.
+  static constexpr int kLastWorld = 7;
+
   int _world = 1;
   bool _rateMostrado = false;
 

@@ -30,6 +30,18 @@ std::string LocalizationGame::textoMuchasGracias;
 std::string LocalizationGame::mensajeOk;
 std::string LocalizationGame::mensajeFinal1;
 std::string LocalizationGame::mensajeFinal2;
+std::string LocalizationGame::avisoGuardadoRechazado;
+std::string LocalizationGame::avisoSinGuardado;
+std::string LocalizationGame::avisoOtraPestana;
+std::string LocalizationGame::avisoRepeticionTamano;
+std::string LocalizationGame::errorOpcionPagina;
+std::string LocalizationGame::esperadoRepeticion;
+std::string LocalizationGame::esperadoPasos;
+std::string LocalizationGame::esperadoEscena;
+std::string LocalizationGame::esperadoIdioma;
+std::string LocalizationGame::errorRepeticionFalta;
+std::string LocalizationGame::errorRepeticionDanada;
+std::string LocalizationGame::errorEscena;
 std::string LocalizationGame::textoMejorTiempo;
 std::string LocalizationGame::textoMenosIntentos;
 std::string LocalizationGame::textoNuevaMarca;
@@ -41,9 +53,9 @@ struct Slot {
   std::string* field;
 };
 
-const std::array<Slot, 23>& slots() {
+const std::array<Slot, 35>& slots() {
   using L = LocalizationGame;
-  static const std::array<Slot, 23> s{{
+  static const std::array<Slot, 35> s{{
       {"tutorialMoverse", &L::tutorialMoverse},
       {"tutorialDash", &L::tutorialDash},
       {"tutorialInterruptor", &L::tutorialInterruptor},
@@ -64,6 +76,18 @@ const std::array<Slot, 23>& slots() {
       {"mensajeOk", &L::mensajeOk},
       {"mensajeFinal1", &L::mensajeFinal1},
       {"mensajeFinal2", &L::mensajeFinal2},
+      {"avisoGuardadoRechazado", &L::avisoGuardadoRechazado},
+      {"avisoSinGuardado", &L::avisoSinGuardado},
+      {"avisoOtraPestana", &L::avisoOtraPestana},
+      {"avisoRepeticionTamano", &L::avisoRepeticionTamano},
+      {"errorOpcionPagina", &L::errorOpcionPagina},
+      {"esperadoRepeticion", &L::esperadoRepeticion},
+      {"esperadoPasos", &L::esperadoPasos},
+      {"esperadoEscena", &L::esperadoEscena},
+      {"esperadoIdioma", &L::esperadoIdioma},
+      {"errorRepeticionFalta", &L::errorRepeticionFalta},
+      {"errorRepeticionDanada", &L::errorRepeticionDanada},
+      {"errorEscena", &L::errorEscena},
       {"textoMejorTiempo", &L::textoMejorTiempo},
       {"textoMenosIntentos", &L::textoMenosIntentos},
       {"textoNuevaMarca", &L::textoNuevaMarca},
@@ -94,9 +118,10 @@ void apply(std::size_t language) {
 
 bool LocalizationGame::loadTable(const std::string& contentDir) {
   const std::string path = contentDir + "/texts.json";
-  const auto bytes = eng::files::readAll(path);
+  std::string why;
+  const auto bytes = eng::files::readAll(path, eng::files::kMaxContentFileBytes, &why);
   if (!bytes) {
-    eng::logError(path, ": cannot read the interface texts; the current texts stay");
+    eng::logError("the interface texts ", path, " ", why, "; the current texts stay");
     return false;
   }
   try {

@@ -39,6 +39,20 @@ class LocalizationGame {
   static std::string mensajeOk;
   static std::string mensajeFinal1;
   static std::string mensajeFinal2;
+  // The browser page's messages: saving refused or impossible, another tab plays, a replay shown
+  // at another size, a wrong page option ({0}, {1}: what the message names).
+  static std::string avisoGuardadoRechazado;
+  static std::string avisoSinGuardado;
+  static std::string avisoOtraPestana;
+  static std::string avisoRepeticionTamano;
+  static std::string errorOpcionPagina;
+  static std::string esperadoRepeticion;
+  static std::string esperadoPasos;
+  static std::string esperadoEscena;
+  static std::string esperadoIdioma;
+  static std::string errorRepeticionFalta;
+  static std::string errorRepeticionDanada;
+  static std::string errorEscena;
   // Personal bests.
   static std::string textoMejorTiempo;
   static std::string textoMenosIntentos;

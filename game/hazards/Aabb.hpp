@@ -2,11 +2,8 @@
 // Axis-aligned boxes in world units, for the level's bounds (what shots may not leave) and for the
 // scene checker's rules on shooters' levels.
 
+#include "engine/core/fwd.hpp"
 #include "engine/math/math.hpp"
-
-namespace eng {
-class Collider;
-}
 
 struct Aabb {
   eng::Vec2 min, max;

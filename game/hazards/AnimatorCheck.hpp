@@ -3,15 +3,10 @@
 // "Disparar", the door's int "Posicion".
 
 #include "engine/anim/anim_controller.hpp"
+#include "engine/anim/fwd.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string>
-
-namespace eng {
-class Animator;
-class ContractReport;
-class Object;
-class World;
-}  // namespace eng
 
 // Reports, on `o`, a controller file that does not load ("WHOSE Animator: ERROR") or one without
 // the parameter `name` of type `type` ("WHOSE animator controller "C" needs the KIND "NAME"").

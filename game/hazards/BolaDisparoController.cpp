@@ -1,5 +1,6 @@
 #include "game/hazards/BolaDisparoController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/collider.hpp"

@@ -11,8 +11,8 @@
 // one step count one death.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/math/math.hpp"
 #include "game/hazards/Aabb.hpp"
 

@@ -13,13 +13,10 @@
 // turn solid (alpha 1, collider on). Only the alpha of sprites changes, and only that of a body and
 // its direct children. The touched switch then ignores touches until the other colour is chosen.
 
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
-
-namespace eng {
-class AudioSource;
-}
 
 class ColourSwitch : public eng::Behaviour {
  public:

@@ -12,13 +12,11 @@
 // firing therefore blocks the switch from the next physics step on; a second touch reported in the
 // same step as the firing still finds it available.
 
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 
-namespace eng {
-class AudioSource;
-}
 class Puerta1Controller;
 
 class DoorSwitch : public eng::Behaviour {

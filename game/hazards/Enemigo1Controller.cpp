@@ -1,9 +1,10 @@
 #include "game/hazards/Enemigo1Controller.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "game/hazards/AreaPeseguirController.hpp"
-#include "game/hazards/CaraEnemigo1Controller.hpp"
 #include "game/hazards/Chase.hpp"
+#include "game/hazards/EnemyFace.hpp"
+#include "game/hazards/EnemyWakeArea.hpp"
 #include "game/player/PlayerController.hpp"
 
 void Enemigo1Controller::describe(eng::TypeBuilder<Enemigo1Controller>& t) {

@@ -9,8 +9,8 @@
 // trigger collider).
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 
 class PlayerController;
 

@@ -1,10 +1,11 @@
 #include "game/hazards/EnemigoTiradorController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
-#include "game/hazards/AreaPeseguirTiradorController.hpp"
-#include "game/hazards/CaraEnemigoTiradorController.hpp"
 #include "game/hazards/Chase.hpp"
+#include "game/hazards/EnemyFace.hpp"
+#include "game/hazards/EnemyWakeArea.hpp"
 #include "game/player/PlayerController.hpp"
 
 void EnemigoTiradorController::describe(eng::TypeBuilder<EnemigoTiradorController>& t) {

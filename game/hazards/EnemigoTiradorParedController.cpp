@@ -1,5 +1,6 @@
 #include "game/hazards/EnemigoTiradorParedController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "game/hazards/TouchAreas.hpp"

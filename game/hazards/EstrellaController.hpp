@@ -3,15 +3,13 @@
 // The player's touch collects it once: it hides its visual children, plays its sound and has the
 // player count the stars (the player completes the part when every star is collected).
 
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 
 #include <string_view>
 
-namespace eng {
-class AudioSource;
-}
 class PlayerController;
 
 class EstrellaController : public eng::Behaviour {

@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorAzulColliderController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/hazards/InterruptorAzulController.hpp"
 #include "game/hazards/TouchAreas.hpp"
 

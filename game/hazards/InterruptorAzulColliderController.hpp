@@ -3,7 +3,7 @@
 // switch on child 0 of its own parent (the assembly). Other bodies are ignored.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorAzulController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void InterruptorAzulController::describe(eng::TypeBuilder<InterruptorAzulController>& t) {

@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorColliderController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/hazards/InterruptorController.hpp"
 #include "game/hazards/TouchAreas.hpp"
 

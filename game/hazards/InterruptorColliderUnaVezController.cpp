@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorColliderUnaVezController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/hazards/InterruptorUnaVezController.hpp"
 #include "game/hazards/TouchAreas.hpp"
 

@@ -3,7 +3,7 @@
 // of its own parent (the assembly) to fire. Other bodies are ignored.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string_view>
 

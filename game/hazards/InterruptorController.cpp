@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/hazards/InterruptorColliderController.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorRojoColliderController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "game/hazards/InterruptorRojoController.hpp"
 #include "game/hazards/TouchAreas.hpp"
 

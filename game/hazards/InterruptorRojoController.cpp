@@ -1,5 +1,6 @@
 #include "game/hazards/InterruptorRojoController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void InterruptorRojoController::describe(eng::TypeBuilder<InterruptorRojoController>& t) {

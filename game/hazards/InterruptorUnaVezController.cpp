@@ -1,6 +1,7 @@
 #include "game/hazards/InterruptorUnaVezController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/hazards/InterruptorColliderUnaVezController.hpp"
 
 void InterruptorUnaVezController::describe(eng::TypeBuilder<InterruptorUnaVezController>& t) {

@@ -3,6 +3,7 @@
 #include "engine/anim/anim_controller.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/hazards/AnimatorCheck.hpp"
 

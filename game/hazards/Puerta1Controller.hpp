@@ -7,14 +7,11 @@
 // Layout: the door object holds this class, an Animator whose controller has the int parameter
 // "Posicion", and an AudioSource with the door sound.
 
+#include "engine/anim/fwd.hpp"
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
-
-namespace eng {
-class Animator;
-class AudioSource;
-}  // namespace eng
 
 class Puerta1Controller : public eng::Behaviour {
  public:

@@ -14,16 +14,14 @@
 // nothing while a burst or its rest is under way. Burst sizes and rests are whole numbers drawn from
 // [min, max) with the scene's random numbers (min when max <= min).
 
+#include "engine/anim/fwd.hpp"
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/math/math.hpp"
 #include "game/hazards/Aabb.hpp"
 
-namespace eng {
-class Animator;
-class AudioSource;
-}  // namespace eng
 class PlayerController;
 
 class Shooter : public eng::Behaviour {

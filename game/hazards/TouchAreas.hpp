@@ -8,8 +8,16 @@
 #include "engine/physics/collider.hpp"
 
 #include <string>
+#include <typeinfo>
 
 inline bool isPlayer(const eng::Collider& other) { return other.object().compareTag("Player"); }
+
+// The name the class T is registered under (the name content gives it).
+template <class T>
+std::string registeredName() {
+  const eng::TypeInfo* info = eng::Registry::instance().find(typeid(T));
+  return info ? info->name : typeid(T).name();
+}
 
 // The behaviour T on child 0 of `o`'s parent, or null.
 template <class T>

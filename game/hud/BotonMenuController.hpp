@@ -3,7 +3,7 @@
 // animation when pressed; its release calls VolverMenu() directly, to leave the level for the main menu (see
 // DejarNivel).
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonMenuController : public BotonController {

@@ -1,14 +1,12 @@
 #include "game/hud/BotonMenuFinalController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 
 void BotonMenuFinalController::describe(eng::TypeBuilder<BotonMenuFinalController>& t) {
-  t.method("TocandoBotonVolverMenu", &BotonMenuFinalController::TocandoBotonVolverMenu)
-      .method("BotonVolverMenuTocado", &BotonMenuFinalController::BotonVolverMenuTocado)
-      .contract([](const BotonMenuFinalController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonVolverMenu", "BotonVolverMenuTocado");
-      });
+  describeButton(t, "TocandoBotonVolverMenu", &BotonMenuFinalController::TocandoBotonVolverMenu,
+                 "BotonVolverMenuTocado", &BotonMenuFinalController::BotonVolverMenuTocado);
 }
 ENGINE_REGISTER_TYPE(BotonMenuFinalController);
 

@@ -3,7 +3,7 @@
 // release asks GameControl for the main menu. It leaves the music alone: the menu's own song
 // request replaces it.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonMenuFinalController : public BotonController {

@@ -1,6 +1,7 @@
 #include "game/hud/BotonPausaController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/CheckPause.hpp"
@@ -9,10 +10,10 @@
 #include "game/player/PlayerController.hpp"
 
 void BotonPausaController::describe(eng::TypeBuilder<BotonPausaController>& t) {
-  t.method("TocandoBotonPausa", &BotonPausaController::TocandoBotonPausa)
-      .method("BotonPausaTocado", &BotonPausaController::BotonPausaTocado)
-      .contract([](const BotonPausaController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonPausa", "BotonPausaTocado");
+  describeButton(
+      t, "TocandoBotonPausa", &BotonPausaController::TocandoBotonPausa, "BotonPausaTocado",
+      &BotonPausaController::BotonPausaTocado, Lock::None,
+      [](const BotonPausaController& b, eng::ContractReport& report) {
         const eng::Object* hud = b.object().parent();
         const eng::Object* panel = hud ? hud->child(1) : nullptr;
         if (!panel || panel == &b.object()) {

@@ -10,7 +10,7 @@
 // A pause asked for while the player is dead or has completed the part is ignored: the scene change
 // that follows must not run with game time stopped and the sound paused.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonPausaController : public BotonController {

@@ -1,6 +1,7 @@
 #include "game/hud/BotonPausaRenaudarController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/CheckPause.hpp"
@@ -10,12 +11,11 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonPausaRenaudarController::describe(eng::TypeBuilder<BotonPausaRenaudarController>& t) {
-  t.method("TocandoBotonResume", &BotonPausaRenaudarController::TocandoBotonResume)
-      .method("QuitarPausa", &BotonPausaRenaudarController::QuitarPausa)
-      .contract([](const BotonPausaRenaudarController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonResume", "");
-        requireText(report, b.object(), {0}, "BotonPausaRenaudarController", "its label");
-      });
+  describeButton(t, "TocandoBotonResume", &BotonPausaRenaudarController::TocandoBotonResume, "", nullptr,
+                 Lock::None, [](const BotonPausaRenaudarController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0}, "BotonPausaRenaudarController", "its label");
+                 });
+  t.method("QuitarPausa", &BotonPausaRenaudarController::QuitarPausa);
 }
 ENGINE_REGISTER_TYPE(BotonPausaRenaudarController);
 

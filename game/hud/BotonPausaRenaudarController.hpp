@@ -4,7 +4,7 @@
 // release. Resuming restarts the stopwatch and the sound, hides the panel, makes the pause button
 // work again and restarts game time.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonPausaRenaudarController : public BotonController {

@@ -1,14 +1,12 @@
 #include "game/hud/BotonRepetirController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/hud/DejarNivel.hpp"
 
 void BotonRepetirController::describe(eng::TypeBuilder<BotonRepetirController>& t) {
-  t.method("TocandoBotonRepetir", &BotonRepetirController::TocandoBotonRepetir)
-      .method("BotonRepetirTocado", &BotonRepetirController::BotonRepetirTocado)
-      .contract([](const BotonRepetirController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonRepetir", "BotonRepetirTocado");
-      });
+  describeButton(t, "TocandoBotonRepetir", &BotonRepetirController::TocandoBotonRepetir, "BotonRepetirTocado",
+                 &BotonRepetirController::BotonRepetirTocado);
 }
 ENGINE_REGISTER_TYPE(BotonRepetirController);
 

@@ -3,7 +3,7 @@
 // animation when pressed; its release calls ReiniciarNivel() directly, to restart the world from its first
 // part (see DejarNivel).
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonRepetirController : public BotonController {

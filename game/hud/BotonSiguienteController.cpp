@@ -10,11 +10,8 @@
 #include <vector>
 
 void BotonSiguienteController::describe(eng::TypeBuilder<BotonSiguienteController>& t) {
-  t.method("TocandoBotonSiguiente", &BotonSiguienteController::TocandoBotonSiguiente)
-      .method("BotonSiguienteTocado", &BotonSiguienteController::BotonSiguienteTocado)
-      .contract([](const BotonSiguienteController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonSiguiente", "BotonSiguienteTocado");
-      });
+  describeButton(t, "TocandoBotonSiguiente", &BotonSiguienteController::TocandoBotonSiguiente,
+                 "BotonSiguienteTocado", &BotonSiguienteController::BotonSiguienteTocado);
 }
 ENGINE_REGISTER_TYPE(BotonSiguienteController);
 
@@ -28,7 +25,7 @@ eng::Routine BotonSiguienteController::Siguiente() {
     data->AsignarTiempoCambioParteMinutes(0);
   }
   if (GameControl* gc = w.findByType<GameControl>()) {
-    if (gc->world < 2 || (data && data->DevuelveRateMostrado())) {
+    if (gc->worldNumber < 2 || (data && data->DevuelveRateMostrado())) {
       gc->SiguienteNivel();
     } else if (eng::Object* rate = w.findByName("CanvasRate")) {
       const std::vector<eng::Object*> children = rate->children();  // activation may run hooks

@@ -34,6 +34,6 @@ void MarcaLevelComplete::onStart() {
   }
   const GameControl* gc = world().findByType<GameControl>();
   const auto kept =
-      gc ? MejoresMarcas(MejoresMarcas::pathIn(world().dataDir())).DevuelveMarca(gc->world) : std::nullopt;
+      gc ? MejoresMarcas(MejoresMarcas::pathIn(world().dataDir())).DevuelveMarca(gc->worldNumber) : std::nullopt;
   text->text = kept ? textoMarcas(*kept) : "";
 }

@@ -3,7 +3,7 @@
 // 1 of its object; the lines are the box's children 0 and 1) in the current interface language.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class MensajeFinalController : public eng::Behaviour {
  public:

@@ -28,8 +28,8 @@ void RegistroCarrera::OlvidarCarrera() { carrera = {}; }
 void RegistroCarrera::onStart() {
   const GameControl* gc = world().findByType<GameControl>();
   if (!gc) return;
-  if (gc->parte <= 1) carrera = {gc->world, 1};
-  carreraValida = carrera.mundo == gc->world && carrera.parte == std::max(gc->parte, 1);
+  if (gc->parte <= 1) carrera = {gc->worldNumber, 1};
+  carreraValida = carrera.mundo == gc->worldNumber && carrera.parte == std::max(gc->parte, 1);
   if (!carreraValida) carrera = {};
 }
 
@@ -57,5 +57,5 @@ void RegistroCarrera::ParteCompletada() {
                                      static_cast<int>(std::floor(tiempo->DevuelveMiliS())),
                                  data->DevuelveIntentos()};
   MejoresMarcas marcas(MejoresMarcas::pathIn(world().dataDir()));
-  resultado = marcas.RegistrarCarrera(gc->world, run);
+  resultado = marcas.RegistrarCarrera(gc->worldNumber, run);
 }

@@ -20,5 +20,5 @@ void TextoLevelLevelComplete::onStart() {
   _textoLevel = object().getBehaviour<eng::Text>();
   eng::Text* text = _textoLevel.get();
   const GameControl* gc = world().findByType<GameControl>();
-  if (text && gc) text->text = "WORLD " + std::to_string(gc->world);
+  if (text && gc) text->text = "WORLD " + std::to_string(gc->worldNumber);
 }

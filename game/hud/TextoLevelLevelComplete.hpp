@@ -5,10 +5,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-
-namespace eng {
-class Text;
-}
+#include "engine/ui/fwd.hpp"
 
 class TextoLevelLevelComplete : public eng::Behaviour {
  public:

@@ -1,20 +1,21 @@
 #include "game/menus/BotonCerrarCreditosController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 
 void BotonCerrarCreditosController::describe(eng::TypeBuilder<BotonCerrarCreditosController>& t) {
-  t.method("TocandoBotonCerrarCreditos", &BotonCerrarCreditosController::TocandoBotonCerrarCreditos)
-      .method("BotonCerrarCreditosTocado", &BotonCerrarCreditosController::BotonCerrarCreditosTocado)
-      .contract([](const BotonCerrarCreditosController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonCerrarCreditos", "BotonCerrarCreditosTocado");
-        const eng::Object* parent = b.object().parent();
-        if (!parent || parent->name() != "CanvasCreditos")
-          report.fail(b.object(), "BotonCerrarCreditos must be a direct child of \"CanvasCreditos\"");
-        else if (parent->child(0) != &b.object() && parent->child(1) != &b.object())
-          report.fail(b.object(),
-                      "BotonCerrarCreditos must be child 0 or 1 of \"CanvasCreditos\", which the "
-                      "credits button shows");
-      });
+  describeButton(t, "TocandoBotonCerrarCreditos", &BotonCerrarCreditosController::TocandoBotonCerrarCreditos,
+                 "BotonCerrarCreditosTocado", &BotonCerrarCreditosController::BotonCerrarCreditosTocado,
+                 Lock::None, [](const BotonCerrarCreditosController& b, eng::ContractReport& report) {
+                   const eng::Object* parent = b.object().parent();
+                   if (!parent || parent->name() != "CanvasCreditos")
+                     report.fail(b.object(),
+                                 "BotonCerrarCreditos must be a direct child of \"CanvasCreditos\"");
+                   else if (parent->child(0) != &b.object() && parent->child(1) != &b.object())
+                     report.fail(b.object(),
+                                 "BotonCerrarCreditos must be child 0 or 1 of \"CanvasCreditos\", which the "
+                                 "credits button shows");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonCerrarCreditosController);
 

@@ -3,7 +3,7 @@
 // "CanvasCreditos"): shrink and click if idle, never locks itself; its release hides children 0
 // and 1 of its parent.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonCerrarCreditosController : public BotonController {

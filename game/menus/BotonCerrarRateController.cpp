@@ -2,18 +2,18 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonCerrarRateController::describe(eng::TypeBuilder<BotonCerrarRateController>& t) {
-  t.method("TocandoBotonCerrarRate", &BotonCerrarRateController::TocandoBotonCerrarRate)
-      .method("BotonCerrarRateTocado", &BotonCerrarRateController::BotonCerrarRateTocado)
-      .contract([](const BotonCerrarRateController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonCerrarRate", "BotonCerrarRateTocado");
-        requireText(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
-      });
+  describeButton(t, "TocandoBotonCerrarRate", &BotonCerrarRateController::TocandoBotonCerrarRate,
+                 "BotonCerrarRateTocado", &BotonCerrarRateController::BotonCerrarRateTocado, Lock::None,
+                 [](const BotonCerrarRateController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0, 0}, "BotonCerrarRateController", "its label");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonCerrarRateController);
 

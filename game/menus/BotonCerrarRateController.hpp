@@ -3,7 +3,7 @@
 // click if idle, fires once. Its release takes the panel away ("Iniciar" false) and half a real
 // second later asks GameControl for the next world. The rate flag is left as it is.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonCerrarRateController : public BotonController {

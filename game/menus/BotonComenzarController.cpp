@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/AudioEscenarioController.hpp"
 #include "game/flow/DataManager.hpp"
@@ -10,12 +11,11 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonComenzarController::describe(eng::TypeBuilder<BotonComenzarController>& t) {
-  t.method("TocandoBotonComenzar", &BotonComenzarController::TocandoBotonComenzar)
-      .method("BotonComenzarTocado", &BotonComenzarController::BotonComenzarTocado)
-      .contract([](const BotonComenzarController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonComenzar", "BotonComenzarTocado");
-        requireText(report, b.object(), {0}, "BotonComenzarController", "its label");
-      });
+  describeButton(t, "TocandoBotonComenzar", &BotonComenzarController::TocandoBotonComenzar,
+                 "BotonComenzarTocado", &BotonComenzarController::BotonComenzarTocado, Lock::None,
+                 [](const BotonComenzarController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0}, "BotonComenzarController", "its label");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonComenzarController);
 

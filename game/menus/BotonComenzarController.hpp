@@ -6,7 +6,7 @@
 // A world whose first part is not among the game's scenes yet leads to the end-of-game scene
 // "GameOver" ("More levels coming very soon!") instead of a closing that could load nothing.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 #include <string>

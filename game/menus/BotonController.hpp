@@ -11,16 +11,15 @@
 // for good once that image's alpha is exactly 1.
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/fwd.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
-
-namespace eng {
-class Image;
-class World;
-}  // namespace eng
+#include <type_traits>
 
 class BotonController : public eng::Behaviour {
  public:
@@ -38,6 +37,28 @@ class BotonController : public eng::Behaviour {
   };
 
   static constexpr float kEscalaPulsado = 0.9f;
+
+  // Whether content may lock the button from outside (the options toggles and link buttons).
+  enum class Lock { None, Outside };
+
+  // The field list every button class starts from: the handlers its PointerEvents binding calls on
+  // press and on release, under those names (a button that acts on the press has no release
+  // binding: "" and null), the outside lock "Bloquear" with Lock::Outside, and the layout contract:
+  // comprobarForma with the two names, then `ownChecks` (the button's own parts) when given.
+  template <class T>
+  static void describeButton(
+      eng::TypeBuilder<T>& t, const char* pressName, std::type_identity_t<void (T::*)()> press,
+      const char* releaseName, std::type_identity_t<void (T::*)()> release, Lock lock = Lock::None,
+      std::type_identity_t<std::function<void(const T&, eng::ContractReport&)>> ownChecks = {}) {
+    t.method(pressName, press);
+    if (release) t.method(releaseName, release);
+    if (lock == Lock::Outside) t.method("Bloquear", &BotonController::Bloquear);
+    t.contract(
+        [pressName, releaseName, ownChecks = std::move(ownChecks)](const T& b, eng::ContractReport& report) {
+          b.comprobarForma(report, pressName, releaseName);
+          if (ownChecks) ownChecks(b, report);
+        });
+  }
 
   explicit BotonController(Estilo estilo) : estilo_(estilo) {}
 

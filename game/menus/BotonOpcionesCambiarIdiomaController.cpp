@@ -1,6 +1,7 @@
 #include "game/menus/BotonOpcionesCambiarIdiomaController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/menus/ScreenTexts.hpp"
@@ -8,12 +9,11 @@
 void BotonOpcionesCambiarIdiomaController::describe(
     eng::TypeBuilder<BotonOpcionesCambiarIdiomaController>& t) {
   t.field("imagenIdiomaENG", &BotonOpcionesCambiarIdiomaController::imagenIdiomaENG)
-      .field("imagenIdiomaESP", &BotonOpcionesCambiarIdiomaController::imagenIdiomaESP)
-      .method("TocandoBotonCambiarIdioma", &BotonOpcionesCambiarIdiomaController::TocandoBotonCambiarIdioma)
-      .method("BotonCambiarIdiomaTocado", &BotonOpcionesCambiarIdiomaController::BotonCambiarIdiomaTocado)
-      .method("Bloquear", &BotonOpcionesCambiarIdiomaController::Bloquear)
-      .contract([](const BotonOpcionesCambiarIdiomaController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonCambiarIdioma", "BotonCambiarIdiomaTocado");
+      .field("imagenIdiomaESP", &BotonOpcionesCambiarIdiomaController::imagenIdiomaESP);
+  describeButton(
+      t, "TocandoBotonCambiarIdioma", &BotonOpcionesCambiarIdiomaController::TocandoBotonCambiarIdioma,
+      "BotonCambiarIdiomaTocado", &BotonOpcionesCambiarIdiomaController::BotonCambiarIdiomaTocado,
+      Lock::Outside, [](const BotonOpcionesCambiarIdiomaController& b, eng::ContractReport& report) {
         const eng::Object* holder = childAt(b.object(), {0, 0});
         for (const eng::ObjectRef* flag : {&b.imagenIdiomaENG, &b.imagenIdiomaESP})
           if (!*flag || !holder || (*flag)->parent() != holder)

@@ -8,8 +8,8 @@
 // `imagenIdiomaESP`; showing one activates it and deactivates the other.
 // Choosing a language here also ends a --lang override of the run, so the choice shows.
 
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesCambiarIdiomaController : public BotonController {

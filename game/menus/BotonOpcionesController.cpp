@@ -1,12 +1,10 @@
 #include "game/menus/BotonOpcionesController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonOpcionesController::describe(eng::TypeBuilder<BotonOpcionesController>& t) {
-  t.method("TocandoBotonOpciones", &BotonOpcionesController::TocandoBotonOpciones)
-      .method("BotonOpcionesTocado", &BotonOpcionesController::BotonOpcionesTocado)
-      .contract([](const BotonOpcionesController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonOpciones", "BotonOpcionesTocado");
-      });
+  describeButton(t, "TocandoBotonOpciones", &BotonOpcionesController::TocandoBotonOpciones,
+                 "BotonOpcionesTocado", &BotonOpcionesController::BotonOpcionesTocado);
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesController);

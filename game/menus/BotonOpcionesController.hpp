@@ -2,7 +2,7 @@
 // The options button of the main menu ("BotonOpciones"): shrink and click if idle, fires once; its
 // release loads "MenuOpciones" through the closing transition.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesController : public BotonController {

@@ -1,15 +1,12 @@
 #include "game/menus/BotonOpcionesCreditosController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonOpcionesCreditosController::describe(eng::TypeBuilder<BotonOpcionesCreditosController>& t) {
-  t.method("TocandoBotonCreditos", &BotonOpcionesCreditosController::TocandoBotonCreditos)
-      .method("BotonCreditosTocado", &BotonOpcionesCreditosController::BotonCreditosTocado)
-      .method("Bloquear", &BotonOpcionesCreditosController::Bloquear)
-      .contract([](const BotonOpcionesCreditosController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonCreditos", "BotonCreditosTocado");
-      });
+  describeButton(t, "TocandoBotonCreditos", &BotonOpcionesCreditosController::TocandoBotonCreditos,
+                 "BotonCreditosTocado", &BotonOpcionesCreditosController::BotonCreditosTocado, Lock::Outside);
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesCreditosController);
 

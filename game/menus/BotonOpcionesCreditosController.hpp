@@ -2,7 +2,7 @@
 // "BotonSpecialThanks" of the options screen: shrink and a restarted click, never locks itself;
 // its release shows the credits overlay (children 0 and 1 of "CanvasCreditos").
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesCreditosController : public BotonController {

@@ -2,16 +2,16 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image.hpp"
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesMusicaController::describe(eng::TypeBuilder<BotonOpcionesMusicaController>& t) {
-  t.method("TocandoBotonMusica", &BotonOpcionesMusicaController::TocandoBotonMusica)
-      .method("BotonMusicaTocado", &BotonOpcionesMusicaController::BotonMusicaTocado)
-      .method("Bloquear", &BotonOpcionesMusicaController::Bloquear)
-      .contract([](const BotonOpcionesMusicaController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonMusica", "BotonMusicaTocado");
+  describeButton(
+      t, "TocandoBotonMusica", &BotonOpcionesMusicaController::TocandoBotonMusica, "BotonMusicaTocado",
+      &BotonOpcionesMusicaController::BotonMusicaTocado, Lock::Outside,
+      [](const BotonOpcionesMusicaController& b, eng::ContractReport& report) {
         const eng::Object* fondo = childAt(b.object(), {0});
         const eng::Object* nota = childAt(b.object(), {0, 0});
         if (!fondo || !fondo->getBehaviour<eng::Image>() || !nota || !nota->getBehaviour<eng::Image>())

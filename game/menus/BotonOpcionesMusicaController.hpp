@@ -4,8 +4,8 @@
 // alpha 0.5 while the note symbol (the Image of child 0 / child 0) stays opaque. Each tap sets the
 // master volume of all output (0 or 1) and stores "musicaActivada" (1 off, 0 on).
 
+#include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-#include "engine/core/registry.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesMusicaController : public BotonController {

@@ -1,17 +1,15 @@
 #include "game/menus/BotonOpcionesPrivacyPolicyController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesPrivacyPolicyController::describe(
     eng::TypeBuilder<BotonOpcionesPrivacyPolicyController>& t) {
-  t.method("TocandoBotonPrivacyPolicy", &BotonOpcionesPrivacyPolicyController::TocandoBotonPrivacyPolicy)
-      .method("BotonPrivacyPolicyTocado", &BotonOpcionesPrivacyPolicyController::BotonPrivacyPolicyTocado)
-      .method("Bloquear", &BotonOpcionesPrivacyPolicyController::Bloquear)
-      .contract([](const BotonOpcionesPrivacyPolicyController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonPrivacyPolicy", "BotonPrivacyPolicyTocado");
-      });
+  describeButton(t, "TocandoBotonPrivacyPolicy",
+                 &BotonOpcionesPrivacyPolicyController::TocandoBotonPrivacyPolicy, "BotonPrivacyPolicyTocado",
+                 &BotonOpcionesPrivacyPolicyController::BotonPrivacyPolicyTocado, Lock::Outside);
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesPrivacyPolicyController);
 

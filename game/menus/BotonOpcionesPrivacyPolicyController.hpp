@@ -3,7 +3,7 @@
 // its release shows the consent overlay "CanvasConsent" again, whose own buttons record the
 // answer and hide it.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesPrivacyPolicyController : public BotonController {

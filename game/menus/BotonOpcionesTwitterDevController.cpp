@@ -2,6 +2,7 @@
 
 #include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/rect.hpp"
@@ -10,17 +11,16 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonOpcionesTwitterDevController::describe(eng::TypeBuilder<BotonOpcionesTwitterDevController>& t) {
-  t.method("TocandoBotonTwitterDev", &BotonOpcionesTwitterDevController::TocandoBotonTwitterDev)
-      .method("BotonTwitterDevTocado", &BotonOpcionesTwitterDevController::BotonTwitterDevTocado)
-      .method("Bloquear", &BotonOpcionesTwitterDevController::Bloquear)
-      .contract([](const BotonOpcionesTwitterDevController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonTwitterDev", "BotonTwitterDevTocado");
-        for (std::size_t i = 0; i < 2; ++i) {
-          const eng::Object* part = childAt(b.object(), {0, i});
-          if (!part || !part->getBehaviour<eng::Rect>())
-            report.fail(b.object(), "BotonTwitterDev needs a Rect at child 0 / child " + std::to_string(i));
-        }
-      });
+  describeButton(t, "TocandoBotonTwitterDev", &BotonOpcionesTwitterDevController::TocandoBotonTwitterDev,
+                 "BotonTwitterDevTocado", &BotonOpcionesTwitterDevController::BotonTwitterDevTocado,
+                 Lock::Outside, [](const BotonOpcionesTwitterDevController& b, eng::ContractReport& report) {
+                   for (std::size_t i = 0; i < 2; ++i) {
+                     const eng::Object* part = childAt(b.object(), {0, i});
+                     if (!part || !part->getBehaviour<eng::Rect>())
+                       report.fail(b.object(),
+                                   "BotonTwitterDev needs a Rect at child 0 / child " + std::to_string(i));
+                   }
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonOpcionesTwitterDevController);
 

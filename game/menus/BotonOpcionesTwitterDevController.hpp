@@ -4,7 +4,7 @@
 // same frame, the web page. Before its first frame it places its two inner parts (children 0 and
 // 1 of its child 0) for the width of the "Developer" label in the interface language.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonOpcionesTwitterDevController : public BotonController {

@@ -2,6 +2,7 @@
 
 #include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/flow/LocalizationGame.hpp"
@@ -9,12 +10,11 @@
 #include "game/menus/ScreenTexts.hpp"
 
 void BotonRateController::describe(eng::TypeBuilder<BotonRateController>& t) {
-  t.method("TocandoBotonRate", &BotonRateController::TocandoBotonRate)
-      .method("BotonRateTocado", &BotonRateController::BotonRateTocado)
-      .contract([](const BotonRateController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonRate", "BotonRateTocado");
-        requireText(report, b.object(), {0, 0}, "BotonRateController", "its label");
-      });
+  describeButton(t, "TocandoBotonRate", &BotonRateController::TocandoBotonRate, "BotonRateTocado",
+                 &BotonRateController::BotonRateTocado, Lock::None,
+                 [](const BotonRateController& b, eng::ContractReport& report) {
+                   requireText(report, b.object(), {0, 0}, "BotonRateController", "its label");
+                 });
 }
 ENGINE_REGISTER_TYPE(BotonRateController);
 

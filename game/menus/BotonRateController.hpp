@@ -4,7 +4,7 @@
 // at once (whether or not a store opened), and a real second later swaps the request for the
 // thanks and the remaining OK button. It does not load the next world: the OK button does.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonRateController : public BotonController {

@@ -1,14 +1,12 @@
 #include "game/menus/BotonVolverMenuPrincipalController.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 void BotonVolverMenuPrincipalController::describe(eng::TypeBuilder<BotonVolverMenuPrincipalController>& t) {
-  t.method("TocandoBotonVolverMenuPrincipal",
-           &BotonVolverMenuPrincipalController::TocandoBotonVolverMenuPrincipal)
-      .method("BotonMenuPrincipalTocado", &BotonVolverMenuPrincipalController::BotonMenuPrincipalTocado)
-      .contract([](const BotonVolverMenuPrincipalController& b, eng::ContractReport& report) {
-        b.comprobarForma(report, "TocandoBotonVolverMenuPrincipal", "BotonMenuPrincipalTocado");
-      });
+  describeButton(t, "TocandoBotonVolverMenuPrincipal",
+                 &BotonVolverMenuPrincipalController::TocandoBotonVolverMenuPrincipal,
+                 "BotonMenuPrincipalTocado", &BotonVolverMenuPrincipalController::BotonMenuPrincipalTocado);
 }
 ENGINE_REGISTER_TYPE(BotonVolverMenuPrincipalController);
 

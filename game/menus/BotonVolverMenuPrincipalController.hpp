@@ -3,7 +3,7 @@
 // fires once; its release loads "MenuPrincipal" through the closing transition. The back key
 // (Esc) does the same while the button is ready.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 #include "game/menus/BotonController.hpp"
 
 class BotonVolverMenuPrincipalController : public BotonController {

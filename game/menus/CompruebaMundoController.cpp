@@ -1,6 +1,7 @@
 #include "game/menus/CompruebaMundoController.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/DataManager.hpp"
 #include "game/menus/ScreenTexts.hpp"

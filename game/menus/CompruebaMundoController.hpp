@@ -4,7 +4,7 @@
 // no picture shows none.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class CompruebaMundoController : public eng::Behaviour {
  public:

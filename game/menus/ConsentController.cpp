@@ -3,6 +3,7 @@
 #include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/Addresses.hpp"
 #include "game/menus/PrimeraVezController.hpp"

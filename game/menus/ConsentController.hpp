@@ -8,7 +8,7 @@
 // before the overlay has closed is ignored.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class ConsentController : public eng::Behaviour {
  public:

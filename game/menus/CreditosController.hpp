@@ -3,7 +3,7 @@
 // and child 3 the thanks to the composers (with its colour markup).
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class CreditosController : public eng::Behaviour {
  public:

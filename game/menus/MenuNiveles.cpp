@@ -1,5 +1,6 @@
 #include "game/menus/MenuNiveles.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
 #include <string>

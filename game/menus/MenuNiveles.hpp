@@ -3,7 +3,7 @@
 // transition, without stopping the music and without touching the saved state.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class MenuNiveles : public eng::Behaviour {
  public:

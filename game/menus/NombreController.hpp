@@ -3,7 +3,7 @@
 // "Developed by" in the interface language.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class NombreController : public eng::Behaviour {
  public:

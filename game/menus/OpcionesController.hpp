@@ -3,7 +3,7 @@
 // child 2 / child 0 / child 1 "Developer", child 3 / child 0 / child 0 "Special Thanks".
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class OpcionesController : public eng::Behaviour {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"

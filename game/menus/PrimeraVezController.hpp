@@ -10,7 +10,7 @@
 // splash. A missing canvas or child skips the step that needs it.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class PrimeraVezController : public eng::Behaviour {
  public:

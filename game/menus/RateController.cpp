@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/menus/ScreenTexts.hpp"
 

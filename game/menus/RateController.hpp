@@ -7,7 +7,7 @@
 // and 6 (the other OK button) inactive; rating swaps the first group for the second.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 class RateController : public eng::Behaviour {
  public:

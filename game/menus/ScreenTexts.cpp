@@ -1,6 +1,7 @@
 #include "game/menus/ScreenTexts.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/ui/text.hpp"
 
 #include <vector>

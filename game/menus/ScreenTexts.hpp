@@ -3,15 +3,11 @@
 // filling or checking the Text found there. Screens fill their labels before their first frame;
 // a missing part skips the label, and the scene checker names it.
 
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-namespace eng {
-class Object;
-}
 
 // The object at that path below `desde`, or null when a child is missing.
 eng::Object* childAt(const eng::Object& desde, std::initializer_list<std::size_t> ruta);

@@ -1,6 +1,7 @@
 #include "game/menus/TextoIdioma.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/menus/ScreenTexts.hpp"
 

@@ -4,7 +4,7 @@
 // Text on its own object becomes `espanol` when the interface language is Spanish, else `ingles`.
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/registry.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string>
 

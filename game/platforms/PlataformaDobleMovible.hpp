@@ -5,13 +5,10 @@
 // sound; fully retracted ("open") it rests `descansoAbierto`. It stands still while the player is
 // frozen or done, and stops at the next end once the player is dead.
 
+#include "engine/audio/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
-
-namespace eng {
-class AudioSource;
-}
 
 class PlataformaDobleMovible : public eng::Behaviour {
  public:

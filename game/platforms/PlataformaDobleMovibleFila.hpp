@@ -27,11 +27,11 @@ class PlataformaDobleMovibleFila : public eng::Behaviour {
   static constexpr float kPeriodoComprobar = 0.1f;
 
   // Per-object tuning (level content).
-  float cantidadSumaY = 1;     // extension speed, vertical scale per game second
-  float cantidadRestaY = 1;    // retraction speed, vertical scale per game second
-  float descansoCerrado = 1;   // rest of each pair at full extension, real seconds
-  float descansoAbierto = 1;   // rest of the row after pair 1 has parked, real seconds
-  float tiempoEntrePlats = 1;  // from the start of one pair to the next, real seconds
+  float cantidadSumaY = 0;     // extension speed, vertical scale per game second
+  float cantidadRestaY = 0;    // retraction speed, vertical scale per game second
+  float descansoCerrado = 0;   // rest of each pair at full extension, real seconds
+  float descansoAbierto = 0;   // rest of the row after pair 1 has parked, real seconds
+  float tiempoEntrePlats = 0;  // from the start of one pair to the next, real seconds
   bool tiempoEsperado = true;  // the open rest is over; false in content keeps the row collapsed
 
   // The cycle starter: begins a cycle when pair 1 is parked and the open rest is over.

@@ -4,13 +4,11 @@
 // happy expression (animation bool "nivelCompletado") for a moment after a star, and for good once
 // the part is completed.
 
+#include "engine/anim/fwd.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 
-namespace eng {
-class Animator;
-}
 class PlayerController;
 
 class CaraController : public eng::Behaviour {

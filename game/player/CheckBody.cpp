@@ -1,5 +1,6 @@
 #include "game/player/CheckBody.hpp"
 
+#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "game/player/PlayerController.hpp"

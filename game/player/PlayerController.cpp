@@ -310,7 +310,7 @@ eng::Routine PlayerController::IniciarNivelCompletado() {
   eng::ObjectRef pantalla = world().findByName("CanvasLevelComplete");
   if (!pantalla) co_return;
   if (auto* control = world().findByType<GameControl>()) {
-    const int w = control->world;
+    const int w = control->worldNumber;
     auto* datos = world().findByType<DataManager>();
     if (datos && datos->DevuelveMundo() < w + 1) datos->AsignarMundo(w + 1);
   }

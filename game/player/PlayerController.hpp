@@ -13,12 +13,9 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/math/math.hpp"
+#include "engine/physics/fwd.hpp"
+#include "engine/render/fwd.hpp"
 
-namespace eng {
-class Body;
-class Sprite;
-class ParticleEffect;
-}  // namespace eng
 class CaraController;
 
 class PlayerController : public eng::Behaviour {

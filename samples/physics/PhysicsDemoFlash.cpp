@@ -1,7 +1,7 @@
 #include "samples/physics/PhysicsDemoFlash.hpp"
 
-#include "engine/core/registry.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/render/sprite.hpp"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "samples/physics/PhysicsDemoLaunch.hpp"
 
-#include "engine/core/registry.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/physics/body.hpp"
 
 void PhysicsDemoLaunch::describe(eng::TypeBuilder<PhysicsDemoLaunch>& t) {

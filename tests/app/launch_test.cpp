@@ -51,7 +51,7 @@ TEST_F(LaunchTest, AnUnknownSceneIsNamedWithTheScenesThereAre) {
 TEST_F(LaunchTest, TheEnvironmentMovesTheContentFolder) {
   const GameRun run = game("--frames 1 --data-dir '" + data + "'", "STARWISP_CONTENT_DIR='" + data + "'");
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.output.find(data + "/texts.json: cannot read"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(data + "/texts.json does not exist"), std::string::npos) << run.output;
 }
 
 TEST_F(LaunchTest, ARecordingIsAReplayFileOfTheGameAndPlaysBack) {

@@ -7,9 +7,11 @@
 // "ready WORLD PREFERENCE" and waits for a line on stdin; then for n = WORLD + 1, WORLD + 2, ... it
 // saves world n, writes the preference "killTest" = n, and prints n once both writes returned.
 
+#include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/flow/DataManager.hpp"
+#include "game/flow/GameData.hpp"
 
 #include <cstdio>
 
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
   DataManager& data = object->addComponent<DataManager>();
   world.adopt({object}, {object.get()});
 
-  int n = data.DevuelveMundo();
+  // The world as saved: the game reads a world past its last one as the last, and this one counts on.
+  std::string error;
+  const auto saved = GameData::deserialize(eng::files::readAll(data.savePath()).value_or(""), error);
+  int n = saved ? saved->_world : data.DevuelveMundo();
   std::printf("ready %d %d\n", n, world.preferences().getInt("killTest"));
   std::fflush(stdout);
   char go[8];

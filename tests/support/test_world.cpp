@@ -1,22 +1,25 @@
 #include "support/test_world.hpp"
 
+#include "support/scratch.hpp"
+
 #include <atomic>
-#include <unistd.h>
 
 namespace testsupport {
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
-  path_ = (std::filesystem::path(testing::TempDir()) /
-           ("starwisp-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-              .string();
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  path_ = testFolder("folder-" + std::to_string(counter++));
 }
 
 TempFolder::~TempFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::withoutPath(std::string text) const {
+  for (auto at = text.find(path_); at != std::string::npos; at = text.find(path_, at + 3))
+    text.replace(at, path_.size(), "DIR");
+  return text;
 }
 
 LogCapture::LogCapture() {

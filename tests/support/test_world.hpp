@@ -15,12 +15,15 @@
 
 namespace testsupport {
 
-// A fresh, empty folder under the test temp dir, removed when the object goes.
+// A fresh, empty folder among the running test's scratch folders, removed when the object goes.
 class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
   const std::string& path() const { return path_; }
+  // `text` with this folder's path written "DIR": a message's own length, whatever the length of
+  // the folder's path.
+  std::string withoutPath(std::string text) const;
 
  private:
   std::string path_;

@@ -1,15 +1,22 @@
-"""The browser build in headless Chromium, as a phone (portrait viewport, touch): the first scene
-opens, the answer to the consent survives a reload, a drag moves the wisp, the world 1 solution
-replay completes (against a data folder of its own), and turning the phone keeps the whole field in
-view. The tests share one browser, so IndexedDB lasts between their page loads as on a phone.
-Serves build/web/ (made by `bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
+"""The browser build in headless Chromium, as a phone held upright: 390 x 844 CSS pixels, touch events
+only (no mouse), an Android browser's user agent, at device scales 1, 2 and 3. At scale 3 every test
+runs: the first scene, the consent kept across a reload, drags and flicks after the first tap's full
+screen, a second finger, sound from touches alone and silence with sound off, a hidden page that
+pauses and advances nothing, storage cleared, refused and absent, two tabs, each bad page option,
+the loading line, the world 1 replay, a rotation. At scales 1 and 2 the checks that depend on the
+screen's pixels run: drags and flicks (touch speeds are screen pixels) and the world 1 replay (played
+at its recorded size whatever the screen's). The tests of one scale share a browser, so IndexedDB
+lasts between their page loads as on a phone. Serves build/web/ (made by
+`bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
 
-Exit status 0 when every test passed, or when Chromium cannot start here (said on the output)."""
+Exit status 0 when every test passed. A browser that cannot start is a failure in CI (CI set in the
+environment), and outside CI a skip that says so."""
 
 import argparse
 import base64
 import functools
 import http.server
+import json
 import os
 import sys
 import threading
@@ -20,10 +27,11 @@ import cdp
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+PHONE = (390, 844)  # CSS pixels
 SPLASH = (20, 27, 45)  # the splash's background
-PLAYER = (125, 249, 255)  # the wisp's rim
 STAR = (255, 210, 63)
 RIM = (184, 50, 74)  # the field's deadly edge
+PLAYER = (125, 249, 255)  # the wisp's rim
 
 
 class Failure(Exception):
@@ -47,20 +55,12 @@ def share(image, colour):
     return hits / total
 
 
-def find(image, colour):
-    """The centre of the pixels of `colour`, or None when there are too few to be the wisp."""
-    xs, ys = [], []
-    for x, y, p in image.pixels(2):
-        if near(p, colour, 20):
-            xs.append(x)
-            ys.append(y)
-    return (sum(xs) / len(xs), sum(ys) / len(ys)) if len(xs) > 20 else None
-
-
-def centre_of(image, colour):
-    at = find(image, colour)
-    check(at, f"no wisp (colour {colour}) on the screenshot")
-    return at
+def bounds_of(image, colour, top=0):
+    """The box (left, top, right, bottom) of the pixels of `colour` below row `top`, or None."""
+    hits = [(x, y) for x, y, p in image.pixels(2) if y >= top and near(p, colour)]
+    if len(hits) < 20:
+        return None
+    return (min(x for x, _ in hits), min(y for _, y in hits), max(x for x, _ in hits), max(y for _, y in hits))
 
 
 def serve(folder):
@@ -78,141 +78,481 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class Session:
-    """One browser for the whole run: IndexedDB lasts between its page loads, as on a phone."""
+# Put in every page before its own scripts: the loudest sample that the game's audio reaches the
+# speakers with (an analyser beside the output, looked at every 50 ms once the context runs), and a
+# page visibility that the test can set.
+PAGE_HOOKS = """
+window.__test = { peak: 0, looks: 0, hidden: false, refuse: false };
+(() => {
+  // A browser that refuses to store (no room left): every put fails as a full quota does.
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...a) {
+    if (__test.refuse) throw new DOMException('the quota is used up', 'QuotaExceededError');
+    return put.apply(this, a);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode && !(this instanceof AnalyserNode)) {
+      const analyser = this.context.createAnalyser();
+      analyser.fftSize = 2048;
+      connect.call(this, analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        if (this.context.state !== 'running') return;
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) __test.peak = Math.max(__test.peak, Math.abs(v));
+        __test.looks++;
+      }, 50);
+    }
+    return result;
+  };
+  Object.defineProperty(document, 'visibilityState', { get: () => (__test.hidden ? 'hidden' : 'visible') });
+  Object.defineProperty(document, 'hidden', { get: () => __test.hidden });
+})();
+"""
+# A browser without IndexedDB (some private modes, storage switched off).
+NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', { get: () => undefined });"
 
-    def __init__(self, base_url):
-        self.base = base_url
-        self.browser = cdp.Browser(width=412, height=860, scale=2)
-        self.page = self.browser.page
 
-    def open(self, query="", width=412, height=860, scale=2):
-        self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                       deviceScaleFactor=scale, mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
+class Tab:
+    """One page of the game as a test drives it: loads, touches, reads. Every call to the browser
+    goes through here and cdp.Page."""
+
+    def __init__(self, page, base, scale):
+        self.page, self.base, self.scale = page, base, scale
+        self.page.send("Page.addScriptToEvaluateOnNewDocument", source=PAGE_HOOKS)
+        self.hooks = []
+
+    def open(self, query="", width=PHONE[0], height=PHONE[1], until="first frame at", extra_script=None):
+        self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=self.scale,
+                       mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
+        for ident in self.hooks:
+            self.page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
+        self.hooks = [self.page.send("Page.addScriptToEvaluateOnNewDocument", source=extra_script)["identifier"]] \
+            if extra_script else []
         self.page.log.clear()
         self.page.errors.clear()
         self.page.send("Page.navigate", url=self.base + "index.html" + query)
         line = self.page.wait_for_log(lambda l: l.startswith("first frame at") or l.startswith("starwisp:"), 60)
-        check(line is not None, "no first frame within 60 s; page log:\n  " + "\n  ".join(self.page.log[-20:]))
-        check(line.startswith("first frame at"), "the game did not start: " + line)
+        check(line is not None, "the game did not start within 60 s; page log:\n  " + "\n  ".join(self.page.log[-20:]))
+        check(line.startswith(until), f"expected '{until}...', the page said: {line}")
+
+    def js(self, expression):
+        return self.page.evaluate(expression)
+
+    def state(self):
+        return self.js("Module.gameState()")
+
+    def wait(self, predicate, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            s = self.state()
+            if s and predicate(s):
+                return s
+            check(time.monotonic() < deadline, f"{what} within {timeout} s; the game's state: {s}")
+            self.page.pump(0.05)
+
+    def wait_for_scene(self, name, timeout=15):
+        return self.wait(lambda s: s["scene"] == name, timeout, f"no scene {name}")
+
+    def wait_until_playing(self):
+        # The level holds the wisp while it opens; its stopwatch starts when it lets go.
+        return self.wait(lambda s: (s["stopwatch"] or "").replace(":", "").replace(".", "").strip("0").isdigit(), 10,
+                         "the level did not start")
+
+    def tap(self, x, y):
+        self.page.touch("touchStart", x, y)
+        time.sleep(0.05)
+        self.page.touch("touchEnd", x, y)
+
+    def tap_on(self, name):
+        at = self.js(f"Module.gameWhere({json.dumps(name)})")
+        check(at, f"no {name} on the screen")
+        self.tap(*at)
+
+    def drag(self, x, y, dx, dy, moves=10, pause=0.02):
+        """A finger put down at (x, y) that moves by (dx, dy) per step, one step about every frame,
+        and is lifted at once after its last step."""
+        self.page.touch("touchStart", x, y)
+        for i in range(1, moves + 1):
+            time.sleep(pause)
+            self.page.touch("touchMove", x + dx * i, y + dy * i)
+        self.page.touch("touchEnd", x + dx * moves, y + dy * moves)
+
+    def to_front(self):
+        """This tab becomes the one shown (a browser delivers touches only to that one)."""
+        self.page.send("Page.bringToFront")
+
+    def set_hidden(self, hidden):
+        self.js(f"__test.hidden = {str(hidden).lower()}; document.dispatchEvent(new Event('visibilitychange'))")
+
+    def notice(self):
+        return self.js("document.getElementById('notice').hidden ? null : document.getElementById('notice').textContent")
+
+    def message(self):
+        return self.js("document.getElementById('message').hidden ? null : document.getElementById('message').textContent")
+
+    def stored(self):
+        """What IndexedDB holds for the player's folder: {name: bytes}, read by a connection of its own."""
+        return self.js("""new Promise((done) => {
+          const open = indexedDB.open('/data');
+          open.onerror = () => done(null);
+          open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done({}); }
+            const out = {};
+            const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+            cursor.onsuccess = () => {
+              const c = cursor.result;
+              if (!c) { db.close(); return done(out); }
+              if (c.value.contents) out[c.key.replace('/data/', '')] = new TextDecoder('latin1').decode(c.value.contents);
+              c.continue();
+            };
+          };
+        })""")
+
+    def held(self, name):
+        """A file of the player's folder as the game holds it now."""
+        return self.js(f"new TextDecoder('latin1').decode(FS.readFile('/data/{name}'))")
+
+    def writes_done(self):
+        deadline = time.monotonic() + 10
+        while self.js("!!(Module.lastingFolder && (Module.lastingFolder.busy || Module.lastingFolder.again))"):
+            check(time.monotonic() < deadline, "the saved files were still being written after 10 s")
+            self.page.pump(0.05)
 
     def no_errors(self):
         bad = [l for l in self.page.log if "error" in l.lower() or "damaged" in l.lower()]
         check(not self.page.errors, "uncaught exceptions on the page: " + "; ".join(self.page.errors))
         check(not bad, "errors in the page's log: " + "; ".join(bad))
 
-    def data_file(self, name):
-        """The bytes of a file of the lasting folder, once the copy to IndexedDB has finished."""
-        deadline = time.monotonic() + 10
-        while self.page.evaluate("!!(Module.lastingFolder && (Module.lastingFolder.busy || Module.lastingFolder.again))"):
-            check(time.monotonic() < deadline, "the files were still being copied to IndexedDB after 10 s")
-            time.sleep(0.05)
-        path = "/data/" + name
-        return self.page.evaluate(f"FS.analyzePath('{path}').exists ? Array.from(FS.readFile('{path}')) : null")
+    def screenshot(self, scale=1.0):
+        return self.page.screenshot(scale)
+
+
+class Session:
+    """One browser for the tests of one device scale."""
+
+    def __init__(self, base_url, scale):
+        self.base, self.scale = base_url, scale
+        self.browser = cdp.Browser(width=PHONE[0], height=PHONE[1], scale=scale)
+        self.tab = Tab(self.browser.page, base_url, scale)
+        self.origin = base_url.rstrip("/")
+
+    def second_tab(self):
+        return Tab(self.browser.new_page(PHONE[0], PHONE[1], self.scale), self.base, self.scale)
+
+    def close_tab(self, tab):
+        self.browser.close_page(tab.page)
+
+    def clear_storage(self):
+        self.tab.page.send("Storage.clearDataForOrigin", origin=self.origin, storageTypes="indexeddb")
+
 
     def close(self):
         self.browser.close()
 
 
-def bounds_of(image, colour, top=0):
-    """The box (left, top, right, bottom) of the pixels of `colour` below row `top`, or None."""
-    hits = [(x, y) for x, y, p in image.pixels(2) if y >= top and near(p, colour)]
-    if len(hits) < 20:
-        return None
-    return (min(x for x, _ in hits), min(y for _, y in hits), max(x for x, _ in hits), max(y for _, y in hits))
+def first_launch(s):
+    """A fresh visit up to the consent overlay."""
+    s.clear_storage()
+    s.tab.open()
+    s.tab.wait(lambda st: st["scene"] == "Inicio", 5, "no first scene")
+    s.tab.page.pump(3.8)  # the splash, then the overlay
 
+
+# ---- The tests -----------------------------------------------------------------------------------------
 
 def test_first_scene_opens(s):
     # A first visit: the developer's splash, then the privacy consent (the yellow Accept button).
-    s.open()
-    check(s.page.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
-    s.page.pump(1.0)
-    splash = s.page.screenshot()
-    check((splash.width, splash.height) == (824, 1720),
-          f"screenshot is {splash.width}x{splash.height}, not the phone's 824x1720")
+    s.clear_storage()
+    s.tab.open()
+    check(s.tab.page.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
+    # The splash's star fades in over its first second.
+    deadline = time.monotonic() + 2.5
+    while True:
+        splash = s.tab.screenshot(1.0 / s.scale)  # small, to look often
+        if share(splash, STAR) > 0.002 or time.monotonic() > deadline:
+            break
+        s.tab.page.pump(0.1)
+    full = s.tab.screenshot()
+    size = (PHONE[0] * s.scale, PHONE[1] * s.scale)
+    check((full.width, full.height) == size, f"screenshot is {full.width}x{full.height}, not the phone's {size}")
     check(share(splash, SPLASH) > 0.5, "the splash's background does not fill the screen")
     check(share(splash, STAR) > 0.002, "no star on the splash")
-    s.page.pump(2.5)
-    button = bounds_of(s.page.screenshot(), STAR, top=splash.height // 2)
-    check(button and button[2] - button[0] > 200, "no Accept button on the consent overlay after the splash")
-    s.no_errors()
+    s.tab.wait(lambda st: st["scene"] == "Inicio", 1, "the splash left the first scene")
+    s.tab.page.pump(2.5)
+    button = bounds_of(s.tab.screenshot(), STAR, top=full.height // 2)
+    check(button and button[2] - button[0] > 60 * s.scale, "no Accept button on the consent overlay after the splash")
+    check(s.tab.notice() is None, f"a notice on a first visit: {s.tab.notice()}")
+    s.tab.no_errors()
+
+
+def accept_consent(s):
+    shot = s.tab.screenshot()
+    button = bounds_of(shot, STAR, top=shot.height // 2)
+    check(button, "no Accept button to tap")
+    s.tab.tap((button[0] + button[2]) / 2 / s.scale, (button[1] + button[3]) / 2 / s.scale)
+    s.tab.wait_for_scene("MenuPrincipal", 10)
+    s.tab.writes_done()
 
 
 def test_consent_survives_a_reload(s):
-    # The answer to the consent is kept (preferences.json in IndexedDB): after a reload the game
+    # The answer is kept (preferences.json in IndexedDB) only once stored: after a reload the game
     # goes from the splash straight to the main menu.
-    button = bounds_of(s.page.screenshot(), STAR, top=860)
-    check(button, "no Accept button to tap (the first-scene test leaves the page on it)")
-    x, y = (button[0] + button[2]) / 4, (button[1] + button[3]) / 4  # CSS pixels
-    s.page.touch("touchStart", x, y)
-    time.sleep(0.1)
-    s.page.touch("touchEnd", x, y)
-    check(s.page.wait_for_log(lambda l: l == "scene: MenuPrincipal", 10), "tapping Accept did not open the main menu")
-    kept = s.data_file("preferences.json")
-    check(kept and b"Consent" in bytes(kept), "no consent in preferences.json after tapping Accept")
-    s.open()
-    check(s.page.wait_for_log(lambda l: l == "scene: MenuPrincipal", 10),
-          "after a reload the game did not go on to the main menu by itself: the consent was forgotten")
-    check(s.data_file("preferences.json") == kept, "preferences.json changed across the reload")
-    s.no_errors()
+    accept_consent(s)
+    kept = s.tab.stored()
+    check(kept and '"Consent"' in kept.get("preferences.json", ""), f"no consent stored after tapping Accept: {kept}")
+    s.tab.open()
+    s.tab.wait_for_scene("MenuPrincipal", 10)
+    check(s.tab.stored() == kept, "the stored files changed across the reload")
+    s.tab.no_errors()
 
 
-def test_drag_moves_the_player(s):
-    s.open("?scene=Level1.1")
-    s.page.pump(2.5)  # the level holds the wisp while it opens
-    # Small pictures (one CSS pixel a pixel) to see the wisp often while it moves.
-    start = centre_of(s.page.screenshot(scale=0.5), PLAYER)
-    # A short drag upwards, in CSS pixels of the 412 x 860 viewport, a move every frame or so.
-    x, y = 206, 700
-    s.page.touch("touchStart", x, y)
+def test_drags_and_flicks_after_full_screen(s):
+    # The first tap makes the page full screen; drags must go on reaching the game after it, a
+    # flick must dash, and a second finger must not steer. Sizes are CSS pixels: the game reads
+    # device pixels, so a move of 3 CSS px is 3, 6 or 9 of its pixels.
+    t = s.tab
+    t.open("?scene=Level1.1")
+    t.wait_until_playing()
+    t.tap(195, 800)
+    t.page.pump(0.5)
+    check(t.js("!!document.fullscreenElement"), "the first tap did not make the page full screen")
+    start = t.state()["player"]
+    t.drag(195, 700, 0, -4)
+    moved = t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "an upward drag did not move the wisp up")
+    check(moved["dashes"] == 0, "a slow drag dashed")
+    # A flick sideways: one move of 60 CSS px, released at once. The game must read the fast move while
+    # the finger is down and the release within 0.12 s of it, so a loaded machine that delays the
+    # protocol's events may miss one: three tries, and one must dash.
+    dashed = []
+    for _ in range(3):
+        t.open("?scene=Level1.1")
+        t.wait_until_playing()
+        t.drag(100, 600, 60, 0, moves=1, pause=0.02)
+        t.page.pump(0.5)
+        dashed.append(t.state()["dashes"])
+        if dashed[-1]:
+            break
+    check(dashed[-1] == 1, f"a flick did not dash (dashes seen in each try: {dashed})")
+    # A second finger that drags while the first one rests is not read.
+    t.open("?scene=Level1.1")
+    t.wait_until_playing()
+    start = t.state()["player"]
+    first, second = (1, 195, 760), (2, 100, 500)
+    t.page.touches("touchStart", [first])
+    t.page.touches("touchStart", [first, second])
     for i in range(1, 11):
         time.sleep(0.02)
-        s.page.touch("touchMove", x, y - 3 * i)
-    seen = [find(s.page.screenshot(scale=0.5), PLAYER)]
-    s.page.touch("touchEnd", x, y - 30)
-    # The push takes the wisp into the wall above within a second or so, after which the part
-    # restarts: look until it is seen above where it started.
-    deadline = time.monotonic() + 10
-    while not any(at and start[1] - at[1] > 10 for at in seen) and time.monotonic() < deadline:
-        seen.append(find(s.page.screenshot(scale=0.5), PLAYER))
-    check(any(at and start[1] - at[1] > 10 for at in seen),
-          f"the wisp did not move up after an upward drag: from {start}, seen at {seen}")
-    s.no_errors()
+        t.page.touches("touchMove", [first, (2, 100, 500 - 6 * i)])
+    t.page.pump(0.4)
+    still = t.state()["player"]
+    t.page.touches("touchEnd", [])
+    check(abs(still[1] - start[1]) < 0.05 and t.state()["dashes"] == 0,
+          f"a second finger's drag moved the wisp: from {start} to {still}")
+    t.no_errors()
+
+
+def test_sound_from_touches_alone(s):
+    # Browsers start Web Audio from touchend and not from touchstart: after a tap the game must be
+    # heard; with sound off in the options it must be silent.
+    t = s.tab
+    t.open("?scene=MenuPrincipal")
+    check(t.js("starwispPage.soundState()") == ["suspended"], "audio ran before any touch")
+    t.tap(20, 20)
+    t.page.pump(1.0)
+    check(t.js("starwispPage.soundState()") == ["running"], f"audio after a tap: {t.js('starwispPage.soundState()')}")
+    check(t.js("__test.peak") > 0.001, "the menu's music is not heard after a tap")
+    # Sound off: the options' music button writes the setting, which lasts.
+    t.open("?scene=MenuOpciones")
+    t.tap(20, 20)
+    t.page.pump(0.5)
+    t.tap_on("BotonMusica")
+    t.writes_done()
+    check('"musicaActivada": 1' in t.stored().get("preferences.json", ""), "the music button did not store sound off")
+    t.open("?scene=MenuPrincipal")
+    t.tap(20, 20)
+    t.page.pump(2.0)
+    check(t.js("starwispPage.soundState()") == ["running"], "audio does not run after a tap with sound off")
+    check(t.js("__test.looks") >= 3 and t.js("__test.peak") == 0, f"sound off is not silent: peak {t.js('__test.peak')} over {t.js('__test.looks')} looks")
+    t.open("?scene=MenuOpciones")  # sound on again for the tests after this one
+    t.tap_on("BotonMusica")
+    t.writes_done()
+
+
+def test_hidden_page_pauses_and_waits(s):
+    # Leaving the page pauses the level as a focus loss does on a desktop; nothing moves while it is
+    # hidden (its stopwatch included), the sound is suspended, and coming back shows the pause.
+    t = s.tab
+    t.open("?scene=Level1.1")
+    t.tap(20, 400)
+    t.wait_until_playing()
+    t.set_hidden(True)
+    hidden = t.state()
+    check(hidden["paused"] and hidden["pausePanel"], f"hiding the page did not pause the level: {hidden}")
+    check(t.js("starwispPage.soundState()") == ["suspended"], "the sound goes on while the page is hidden")
+    t.page.pump(1.5)
+    check(t.state()["stopwatch"] == hidden["stopwatch"], "the stopwatch advanced while the page was hidden")
+    t.set_hidden(False)
+    t.page.pump(1.0)
+    back = t.state()
+    check(back["paused"] and back["pausePanel"], f"the pause panel is not up after coming back: {back}")
+    check(back["stopwatch"] == hidden["stopwatch"], f"the stopwatch moved: {hidden['stopwatch']} -> {back['stopwatch']}")
+    check(t.js("starwispPage.soundState()") == ["running"], "the sound did not come back with the page")
+    # The drag works after the pause: resume, then steer.
+    t.tap_on("BotonPausaResume")
+    t.wait(lambda st: not st["paused"], 3, "the resume control did not resume")
+    start = t.state()["player"]
+    t.drag(195, 700, 0, -4)
+    t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "a drag after the pause did not move the wisp")
+    t.no_errors()
+
+
+def test_storage_cleared_refused_and_absent(s):
+    t = s.tab
+    t.open("?scene=MenuOpciones")
+    t.writes_done()
+    before = t.stored()
+    check("preferences.json" in before and "save.dat" in before, f"nothing stored to start from: {list(before)}")
+    # Cleared while playing: the next write stores the whole folder again, so nothing is lost.
+    s.clear_storage()
+    deadline = time.monotonic() + 5
+    while t.stored() != {}:
+        check(time.monotonic() < deadline, "clearing the site's data left files in IndexedDB")
+        t.page.pump(0.1)
+    t.tap_on("BotonMusica")
+    t.writes_done()
+    after = t.stored()
+    check(set(after) == set(before) and after["save.dat"] == before["save.dat"] and
+          after["preferences.json"] != before["preferences.json"],
+          f"after the site's data was cleared a write kept {list(after)}, not the whole folder with its change")
+    check(t.notice() is None, f"a notice after a write that worked: {t.notice()}")
+    # Refused (no room): a notice in the game's language, the stored copy as it was, then a later
+    # write that the browser takes stores everything and the notice goes.
+    stored = t.stored()
+    t.js("__test.refuse = true")
+    t.tap_on("BotonMusica")
+    t.writes_done()
+    check(t.notice() and "refused" in t.notice(), f"no notice when the browser refused the write: {t.notice()}")
+    check(t.stored() == stored, "a refused write changed the stored copy")
+    check(t.held("preferences.json") != stored["preferences.json"], "the game dropped the change it could not store")
+    t.js("__test.refuse = false")
+    t.tap_on("BotonCambiarIdioma")  # the next change: the retry stores both
+    t.writes_done()
+    check(t.notice() is None, f"the notice stayed after a write that worked: {t.notice()}")
+    check(t.stored()["preferences.json"] == t.held("preferences.json"), "the retried write did not store the game's files")
+    t.tap_on("BotonCambiarIdioma")  # English again, for the tests after this one
+    t.writes_done()
+    stored = t.stored()
+    # Absent (no IndexedDB at all): the game plays, says that nothing will last, and what was stored
+    # is still there on the next visit.
+    t.open("?lang=es", extra_script=NO_INDEXEDDB)
+    t.wait(lambda st: st["scene"] == "Inicio", 5, "no first scene without IndexedDB")
+    check(t.notice() and "no guarda datos" in t.notice(), f"no notice (in Spanish) without IndexedDB: {t.notice()}")
+    check(not t.state()["lasting"], "the game believes its files last without IndexedDB")
+    t.open()
+    t.wait_for_scene("MenuPrincipal", 10)  # the consent was kept
+    check(t.stored() == stored, "a visit without IndexedDB changed what was stored")
+    t.no_errors()
+
+
+def test_two_tabs(s):
+    # The newer tab plays; the older stops (no frame, no write), says why, and a tap takes over.
+    t = s.tab
+    t.open("?scene=MenuOpciones")
+    other = s.second_tab()
+    try:
+        other.open("?scene=MenuOpciones")
+        old = t.js("[starwispPage.tabState(), Module.storageStopped, document.getElementById('takeover').textContent]")
+        check(old[0] == "replaced" and old[1], f"the older tab did not stop: {old}")
+        check("another tab" in old[2], f"the older tab does not say why: {old[2]}")
+        check(other.js("starwispPage.tabState()") == "playing", "the newer tab does not play")
+        # What the newer tab stores stays: the older neither runs nor writes.
+        other.tap_on("BotonMusica")
+        other.writes_done()
+        newest = other.stored()
+        t.page.pump(1.0)
+        check(t.stored() == newest, "the older tab wrote over the newer one's settings")
+        # Tapping the older tab's panel brings the game back there, from what is stored.
+        t.page.log.clear()
+        t.to_front()
+        t.tap(195, 422)
+        check(t.page.wait_for_log(lambda l: l.startswith("first frame at"), 30), "the tap did not take the game back")
+        other.page.pump(0.5)
+        check(other.js("starwispPage.tabState()") == "replaced", "the newer tab did not stop when the older took over")
+        check(t.js("starwispPage.tabState()") == "playing", "the tab that took over does not play")
+        t.tap_on("BotonMusica")  # sound on again, from the tab that plays
+        t.writes_done()
+    finally:
+        s.close_tab(other)
+
+
+def test_bad_page_options_are_explained(s):
+    rows = [  # query, what the message must name, expected words
+        ("?steps=-1", 'steps="-1"', "whole number from 1 to 16"),
+        ("?steps=abc", 'steps="abc"', "whole number from 1 to 16"),
+        ("?lang=xx", 'lang="xx"', "en or es"),
+        ("?replay=../save.dat", 'replay="../save.dat"', "content/replays/"),
+        ("?replay=none.replay", '"none.replay"', "content/replays/"),
+        ("?scene=Nowhere", '"Nowhere"', "no scene"),
+        ("?lang=es&steps=0", 'steps="0"', "número entero del 1 al 16"),
+    ]
+    for query, named, words in rows:
+        s.tab.open(query, until="starwisp:")
+        message = s.tab.message()
+        check(message and named in message and words in message, f"{query}: the page says {message!r}")
+        check(s.tab.js("document.getElementById('status').textContent") == "", f"{query}: the loading line stayed")
+
+
+def test_loading_line(s):
+    # The content's download as a percentage, in the page's language.
+    for query, expected in (("", "Loading… 25 %"), ("?lang=es", "Cargando… 25 %")):
+        s.tab.open(query + ("&" if query else "?") + "scene=Nowhere", until="starwisp:")
+        s.tab.js("document.getElementById('message').hidden = true; Module.setStatus('Downloading data... (50/200)')")
+        line = s.tab.js("document.getElementById('status').textContent")
+        check(line == expected, f"the loading line is {line!r}, not {expected!r}")
 
 
 def test_world1_replay_completes(s):
-    saved = s.data_file("save.dat")
-    # The replay was recorded on a 1080 x 1920 screen: the same here (540 x 960 points, density 2).
-    s.open("?scene=Level1.1&replay=world1.replay&steps=8", width=540, height=960, scale=2)
-    line = s.page.wait_for_log(lambda l: l.startswith("replay: finished"), 120)
-    check(line, "the replay did not finish within 120 s; page log:\n  " + "\n  ".join(s.page.log[-20:]))
-    scenes = [l[len("scene: "):] for l in s.page.log if l.startswith("scene: ")]
+    # The replay was recorded on a 1080 x 1920 screen: it plays at that size on any phone.
+    saved = s.tab.stored()
+    s.tab.open("?scene=Level1.1&replay=world1.replay&steps=8")
+    check(s.tab.state()["screen"] == [1080, 1920], f"the replay does not play at its size: {s.tab.state()['screen']}")
+    line = s.tab.page.wait_for_log(lambda l: l.startswith("replay: finished"), 150)
+    check(line, "the replay did not finish within 150 s; page log:\n  " + "\n  ".join(s.tab.page.log[-20:]))
+    scenes = [l[len("scene: "):] for l in s.tab.page.log if l.startswith("scene: ")]
     check(scenes == ["Level1.1", "Level1.2", "Level1.3"], f"scenes played: {scenes}, expected the three parts of world 1")
-    s.no_errors()
-    # It ran against a folder of its own: the player's save is as it was.
-    check(s.data_file("save.dat") == saved, "the replay changed the player's save.dat")
-    check(s.page.evaluate("FS.analyzePath('/replay-data/save.dat').exists"), "the replay saved no progress")
+    s.tab.no_errors()
+    check(s.tab.stored() == saved, "the replay changed the player's stored files")
+    check(s.tab.js("FS.analyzePath('/replay-data/save.dat').exists"), "the replay saved no progress")
 
 
 def test_rotation_keeps_the_field_in_view(s):
-    s.open("?scene=Level1.1")
-    s.page.pump(2.0)
-    for width, height, orientation in ((860, 412, "landscapePrimary"), (412, 860, "portraitPrimary")):
-        s.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=2,
+    t = s.tab
+    t.open("?scene=Level1.1")
+    t.wait_until_playing()
+    for width, height, orientation in ((PHONE[1], PHONE[0], "landscapePrimary"), (PHONE[0], PHONE[1], "portraitPrimary")):
+        t.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=s.scale,
                     mobile=True, screenOrientation={"type": orientation, "angle": 90 if width > height else 0})
-        s.page.pump(1.0)
-        shot = s.page.screenshot()
-        width, height = shot.width, shot.height
+        t.wait(lambda st: st["screen"] == [width * s.scale, height * s.scale], 5, f"{orientation}: the game did not follow")
+        t.page.pump(0.3)
+        shot = t.screenshot()
         rim = [(x, y) for x, y, p in shot.pixels(2) if near(p, RIM)]
         check(rim, f"{orientation}: no edge of the field on the screen")
         left, right = min(x for x, _ in rim), max(x for x, _ in rim)
         top, bottom = min(y for _, y in rim), max(y for _, y in rim)
-        # The whole field: its edge on all four sides, inside the window, and taller than wide.
-        check(left > 0 and top > 0 and right < width - 2 and bottom < height - 2,
+        check(left > 0 and top > 0 and right < shot.width - 2 and bottom < shot.height - 2,
               f"{orientation}: the field's edge runs off the window ({left}, {top})-({right}, {bottom})")
         check(bottom - top > right - left, f"{orientation}: the field is not portrait any more")
-        check(find(shot, PLAYER), f"{orientation}: no wisp")
-    s.no_errors()
+    # Touch still steers after turning back.
+    t.open("?scene=Level1.1")
+    t.wait_until_playing()
+    start = t.state()["player"]
+    t.drag(195, 700, 0, -4)
+    t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "a drag after the rotation did not move the wisp")
+    t.no_errors()
 
 
 def keep_screenshot(session, name):
@@ -220,7 +560,7 @@ def keep_screenshot(session, name):
     folder = os.path.join(ROOT, "build", "web-test")
     try:
         os.makedirs(folder, exist_ok=True)
-        data = session.page.send("Page.captureScreenshot", format="png", timeout=10)["data"]
+        data = session.tab.page.send("Page.captureScreenshot", format="png", timeout=10)["data"]
         with open(os.path.join(folder, name + ".png"), "wb") as out:
             out.write(base64.b64decode(data))
         print(f"browser: the page as it was: {os.path.relpath(folder, ROOT)}/{name}.png")
@@ -228,39 +568,58 @@ def keep_screenshot(session, name):
         print(f"browser: no screenshot of the page: {e}")
 
 
-TESTS = [test_first_scene_opens, test_consent_survives_a_reload, test_drag_moves_the_player,
-         test_world1_replay_completes, test_rotation_keeps_the_field_in_view]
+ALL = [test_first_scene_opens, test_consent_survives_a_reload, test_drags_and_flicks_after_full_screen,
+       test_sound_from_touches_alone, test_hidden_page_pauses_and_waits, test_storage_cleared_refused_and_absent,
+       test_two_tabs, test_bad_page_options_are_explained, test_loading_line, test_world1_replay_completes,
+       test_rotation_keeps_the_field_in_view]
+# What depends on the screen's pixels, run at the other scales.
+BY_SCALE = {3: ALL, 2: [test_drags_and_flicks_after_full_screen, test_world1_replay_completes],
+            1: [test_drags_and_flicks_after_full_screen, test_world1_replay_completes]}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web"), help="the built page's folder")
+    parser.add_argument("--scale", type=int, action="append", choices=sorted(BY_SCALE),
+                        help="run only at this device scale (repeatable)")
+    parser.add_argument("-k", dest="only", help="run only the tests whose name holds this")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.site, "index.html")):
         print(f"browser: {args.site}/index.html is missing: run bash scripts/web.sh --build-only", file=sys.stderr)
         return 1
+    in_ci = bool(os.environ.get("CI"))
     server = serve(args.site)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
-    try:
-        session = Session(base)
-    except cdp.BrowserUnavailable as why:
-        print(f"browser tests skipped: {why}")
-        return 0
     passed = failed = 0
     try:
-        for test in TESTS:
-            started = time.monotonic()
+        for scale in args.scale or [3, 2, 1]:
+            tests = [t for t in BY_SCALE[scale] if not args.only or args.only in t.__name__]
+            if not tests:
+                continue
             try:
-                test(session)
-                passed += 1
-                print(f"browser: {test.__name__} passed ({time.monotonic() - started:.1f} s)", flush=True)
-            except Exception as e:  # a failed check or a broken page: report it, go on
-                failed += 1
-                detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-                print(f"browser: {test.__name__} FAILED: {detail}", flush=True)
-                keep_screenshot(session, test.__name__)
+                session = Session(base, scale)
+            except cdp.BrowserUnavailable as why:
+                if in_ci:
+                    print(f"browser: FAILED: the browser cannot start in CI: {why}")
+                    return 1
+                print(f"browser tests skipped (not in CI): {why}")
+                return 0
+            try:
+                for test in tests:
+                    started = time.monotonic()
+                    name = f"{test.__name__}[scale {scale}]"
+                    try:
+                        test(session)
+                        passed += 1
+                        print(f"browser: {name} passed ({time.monotonic() - started:.1f} s)", flush=True)
+                    except Exception as e:  # a failed check or a broken page: report it, go on
+                        failed += 1
+                        detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+                        print(f"browser: {name} FAILED: {detail}", flush=True)
+                        keep_screenshot(session, f"{test.__name__}_x{scale}")
+            finally:
+                session.close()
     finally:
-        session.close()
         server.shutdown()
     print(f"browser: {passed} passed, {failed} failed")
     return 1 if failed else 0

@@ -92,8 +92,10 @@ class Page:
             self._read(deadline)
 
     def evaluate(self, expression, timeout=30):
+        """The value of `expression` in the page. It gives the page no user activation (a gesture
+        would let it start audio or go full screen), so the page sees only the test's touches."""
         result = self.send("Runtime.evaluate", timeout=timeout, expression=expression,
-                           returnByValue=True, awaitPromise=True)
+                           returnByValue=True, awaitPromise=True, userGesture=False)
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
@@ -112,9 +114,19 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    def touches(self, kind, points):
+        """Several fingers at once: `points` are (id, x, y) in CSS pixels, those still down."""
+        self.send("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": ident} for ident, x, y in points])
+
+
+ANDROID = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+           "Chrome/120.0.0.0 Mobile Safari/537.36")
+
 
 class Browser:
-    """Headless Chromium with WebGL in software, one page, a phone's viewport and touch."""
+    """Headless Chromium with WebGL in software, one page, a phone's viewport and touch only: touch
+    events and no mouse, an Android browser's user agent."""
 
     def __init__(self, width=412, height=860, scale=2, timeout=60):
         self.chromium = find_chromium()
@@ -138,17 +150,42 @@ class Browser:
                 self.close()
                 raise BrowserUnavailable(f"chromium did not open its DevTools port in {timeout} s")
             time.sleep(0.05)
-        port = int(open(port_file).read().split()[0])
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=timeout) as answer:
+        self.port = int(open(port_file).read().split()[0])
+        self.timeout = timeout
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=timeout) as answer:
             pages = [t for t in json.load(answer) if t.get("type") == "page"]
-        self.page = Page(pages[0]["webSocketDebuggerUrl"], timeout)
-        self.page.send("Runtime.enable")
-        self.page.send("Page.enable")
-        self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                       deviceScaleFactor=scale, mobile=True)
-        self.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.page = self._phone(Page(pages[0]["webSocketDebuggerUrl"], timeout), width, height, scale)
+        self.others = []
+
+    @staticmethod
+    def _phone(page, width, height, scale):
+        page.send("Runtime.enable")
+        page.send("Page.enable")
+        page.send("Log.enable")
+        page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True)
+        page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.send("Emulation.setUserAgentOverride", userAgent=ANDROID, platform="Linux armv8l")
+        return page
+
+    def new_page(self, width, height, scale):
+        """A second tab of the same browser (same storage), as a phone too."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(request, timeout=self.timeout) as a:
+            target = json.load(a)
+        page = self._phone(Page(target["webSocketDebuggerUrl"], self.timeout), width, height, scale)
+        page.target = target["id"]
+        self.others.append(page)
+        return page
+
+    def close_page(self, page):
+        page.close()
+        self.others.remove(page)
+        urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{page.target}", timeout=self.timeout).close()
 
     def close(self):
+        for page in getattr(self, "others", []):
+            page.close()
         if getattr(self, "page", None):
             self.page.close()
         if self.process.poll() is None:

@@ -185,9 +185,15 @@ def test_manifest_and_icons(site):
 
 # --- The service worker, in every engine ----------------------------------------------------------
 
-CACHE_STATE = ("(async () => { const keys = (await caches.keys()).filter(k => k.startsWith('starwisp-'));"
-               " const names = []; for (const k of keys) if (await caches.has(k)) for (const r of await (await caches.open(k)).keys())"
-               " names.push(new URL(r.url).pathname.slice(1)); return {keys, names: names.sort()}; })()")
+def cache_state(build_id):
+    """The build caches' names, and the files held in `build_id`'s cache. Only that cache is opened:
+    opening one that the worker is deleting would make it again, empty, and keep it for ever."""
+    want = json.dumps("starwisp-" + build_id)
+    return ("(async () => { const keys = (await caches.keys()).filter(k => k.startsWith('starwisp-'));"
+            f" const names = []; if (await caches.has({want})) for (const r of await (await caches.open({want})).keys())"
+            " names.push(new URL(r.url).pathname.slice(1)); return {keys, names: names.sort()}; })()")
+
+
 LOADED = ("performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.slice(1))"
           ".filter(n => n.startsWith('starwisp.'))")
 
@@ -251,7 +257,7 @@ def wait_worker_in_charge(browser, build, timeout=60):
     state = None
     asked = 0
     while time.monotonic() < deadline:
-        state = browser.js(CACHE_STATE)
+        state = browser.js(cache_state(build["id"]))
         if state == want and browser.js("!!navigator.serviceWorker.controller"):
             return
         if time.monotonic() - asked > 2:

@@ -12,10 +12,7 @@ BackendChoice::~BackendChoice() = default;
 bool BackendChoice::open(const LaunchOptions& options, const std::string& windowTitle, std::string& error) {
   if (options.headless) {
     if (!options.language.empty()) headless_.setLanguage(options.language);
-    if (!options.screenshot.empty()) {
-      offscreen_ = std::make_unique<SdlOffscreenFrame>();
-      headless_.setOffscreen(offscreen_.get());
-    }
+    if (!options.screenshot.empty()) offscreen_ = std::make_unique<SdlOffscreenFrame>();
     return true;
   }
   window_ = SdlBackend::open({.title = windowTitle}, error);
@@ -31,6 +28,10 @@ bool BackendChoice::open(const LaunchOptions& options, const std::string& window
 Backend& BackendChoice::backend() {
   if (window_) return *window_;
   return headless_;
+}
+
+void BackendChoice::keepNextFrame() {
+  if (offscreen_) headless_.setOffscreen(offscreen_.get());
 }
 
 bool BackendChoice::writeScreenshot(const std::string& path, std::string& error) const {

@@ -45,7 +45,23 @@ DrawList* SdlWindowSurface::frameList() {
 
 void SdlWindowSurface::draw(const DrawList& list) {
   if (!frame) frame = std::make_unique<SdlFrameRenderer>(renderer, SdlFrameRenderer::defaultFont());
-  frame->render(list, pixelsH);
+  frame->render(list, frameHeight());
+}
+
+bool SdlWindowSurface::fixSize(int width, int height, std::string& error) {
+  // Beyond any phone's screen the picture would be shrunk past reading.
+  constexpr int kLargest = 8192;
+  if (width < 1 || height < 1 || width > kLargest || height > kLargest) {
+    error = "a " + std::to_string(width) + " x " + std::to_string(height) + " screen is beyond what is shown";
+    return false;
+  }
+  if (SDL_RenderSetLogicalSize(renderer, width, height) != 0) {
+    error = std::string("the renderer cannot scale the picture: ") + SDL_GetError();
+    return false;
+  }
+  fixedW_ = width;
+  fixedH_ = height;
+  return true;
 }
 
 void openUrlWithSystem(const std::string& url) {

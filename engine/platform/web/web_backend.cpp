@@ -8,6 +8,26 @@
 #include <SDL.h>
 
 #include <emscripten.h>
+#include <vector>
+
+namespace {
+// The page's touches (app/web/shell.js hands over every touch it sees on the window), as SDL's
+// finger events, until the next frame reads them. SDL's own touch listeners sit on the canvas,
+// where a browser may stop delivering a drag after the page goes full screen; the page's see
+// every touch first.
+std::vector<SDL_Event> pageTouches;
+}  // namespace
+
+// kind: 0 down, 1 move, 2 up or cancelled; x, y: 0..1 of the canvas, from its top left.
+extern "C" EMSCRIPTEN_KEEPALIVE void starwisp_touch(int kind, int finger, float x, float y) {
+  SDL_Event e{};
+  e.type = kind == 0 ? SDL_FINGERDOWN : kind == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  pageTouches.push_back(e);
+}
 
 namespace eng {
 
@@ -48,21 +68,31 @@ FrameInput WebBackend::beginFrame() {
   double dt = lastFrameAt_ == 0 ? period : (now - lastFrameAt_) / 1000.0;
   if (dt > 0.25) dt = period;
   if (fixedFrameSeconds_ > 0) dt = fixedFrameSeconds_;
+  if (leftPage_) dt = 0;
   lastFrameAt_ = now;
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) continue;
     if (pointer_->handle(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
   }
+  for (const SDL_Event& touch : pageTouches) pointer_->handle(touch);
+  pageTouches.clear();
   FrameInput input{.realSeconds = dt,
                    .pointerDown = false,
                    .pointerPosition = {},
-                   .width = surface_->pixelsW,
-                   .height = surface_->pixelsH,
+                   .width = surface_->frameWidth(),
+                   .height = surface_->frameHeight(),
                    .events = {}};
   pointer_->readFrame(input.pointerDown, input.pointerPosition);
+  input.events.focusLost = leftPage_;
+  leftPage_ = false;
   return input;
+}
+
+bool WebBackend::showAtSize(int width, int height, std::string& error) {
+  return surface_->fixSize(width, height, error);
 }
 
 DrawList* WebBackend::frameList() { return presenting_ ? surface_->frameList() : nullptr; }
@@ -73,8 +103,8 @@ void WebBackend::present(const DrawList& list) {
   ++framesDrawn_;
 }
 
-int WebBackend::screenWidth() const { return surface_->pixelsW; }
-int WebBackend::screenHeight() const { return surface_->pixelsH; }
+int WebBackend::screenWidth() const { return surface_->frameWidth(); }
+int WebBackend::screenHeight() const { return surface_->frameHeight(); }
 
 std::string WebBackend::systemLanguage() const {
   return language_.empty() ? SdlBackend::preferredLanguage() : language_;

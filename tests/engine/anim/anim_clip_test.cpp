@@ -171,7 +171,7 @@ TEST(AnimFile, ControllerMistakesNameTheStateTheTransitionAndTheCondition) {
        "C.json: field \"format\": expected \"starwisp-animator\""},
       {head + R"("states": []})", "C.json: field \"states\": expected a list of states"},
       {head + R"("states": [{"name": "A"}, {"name": "A"}]})", "state \"A\": declared twice"},
-      {head + R"("states": [{"name": "A", "clip": "Missing"}]})", "state \"A\", field \"clip\": no file"},
+      {head + R"("states": [{"name": "A", "clip": "Missing"}]})", "Missing.json does not exist"},
       {head + R"("states": [{"name": "A", "clip": "Clip"}]})",
        "Clip.json: track 1 \"rotation\", key 1: expected a number"},
       {head + R"("states": [{"name": "A", "clip": "NotAClip"}]})",
@@ -223,7 +223,7 @@ TEST(AnimFile, ControllerMistakesNameTheStateTheTransitionAndTheCondition) {
   }
   std::string error;
   EXPECT_EQ(AnimFile::loadController(dir.path(), "Nope", error), nullptr);
-  EXPECT_NE(error.find("animator \"Nope\": no file"), std::string::npos) << error;
+  EXPECT_NE(error.find("Nope.json does not exist"), std::string::npos) << error;
   EXPECT_EQ(AnimFile::loadController(dir.path(), "../C", error), nullptr);
   EXPECT_NE(error.find("not a file name"), std::string::npos) << error;
 }

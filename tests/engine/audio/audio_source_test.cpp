@@ -184,7 +184,7 @@ TEST_F(AudioFixture, VolumeIsKeptInRangeFromCodeAndContent) {
   }
   const eng::FieldInfo* f = s.type().field("volume");
   ASSERT_NE(f, nullptr);
-  *static_cast<float*>(f->address(s)) = 3;
+  ASSERT_TRUE(f->write(s, 3.0f));
   f->changed(s);
   EXPECT_EQ(s.volume(), 1.0f);
 }

@@ -1,3 +1,5 @@
+#include "support/scratch.hpp"
+
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -14,7 +16,7 @@ ENGINE_REGISTER_TYPE(HandleProbe);
 
 TEST(Handle, ReadsNullOnceItsComponentOrObjectIsDestroyed) {
   eng::HeadlessBackend backend;
-  eng::World world(backend, {.contentDir = {}, .dataDir = testing::TempDir() + "/handle"});
+  eng::World world(backend, {.contentDir = {}, .dataDir = testsupport::testFolder()});
   eng::Object& a = world.createObject("A");
   eng::Object& b = world.createObject("B");
   eng::Handle<HandleProbe> onA(&a.addComponent<HandleProbe>());

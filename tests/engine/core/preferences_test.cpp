@@ -34,8 +34,12 @@ TEST(Preferences, SurviveARestartAndAbsentKeysReadZero) {
 
 TEST(Preferences, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  // Past the store's cap: refused by its size, whatever it holds.
+  std::string manyKeys = R"({"idioma": 1)";
+  for (int i = 0; i < 1000; ++i) manyKeys += ", \"k" + std::to_string(i) + "\": 0";
+  manyKeys += "}";
   for (const std::string& bad : {std::string("{not json"), std::string("[1, 2]"), std::string(""),
-                                 std::string(R"({"idioma": 1e999})"), deep}) {
+                                 std::string(R"({"idioma": 1e999})"), deep, manyKeys}) {
     testsupport::LogCapture log;
     log.expectError("preferences");
     testsupport::TempFolder dir;
@@ -44,7 +48,7 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     eng::Preferences p(path);
     EXPECT_EQ(p.getInt("idioma"), 0) << bad.substr(0, 40);
     EXPECT_EQ(log.errors().size(), 1u) << bad.substr(0, 40);
-    for (const auto& e : log.errors()) EXPECT_LT(e.size(), 400u) << "the message is short";
+    for (const auto& e : log.errors()) EXPECT_LT(dir.withoutPath(e).size(), 400u) << "the message is short";
     p.setInt("idioma", 1);
     EXPECT_TRUE(eng::files::readAll(path + ".bad").value_or("?") == bad) << "the damaged file is not lost";
     EXPECT_EQ(eng::Preferences(path).getInt("idioma"), 1);
@@ -77,6 +81,43 @@ TEST(Preferences, ValuesBeyondAWholeNumberAreIgnoredNotWrapped) {
   EXPECT_NE(log.errors()[0].find(R"("idioma" is 4294967297, beyond -2147483648 to 2147483647)"),
             std::string::npos)
       << log.errors()[0];
+}
+
+// Keys of other programs are kept as long as the file stays within its cap; past it, the keys this
+// run has not used go at the next write, so that the file always reads back.
+TEST(Preferences, TheFileNeverGrowsPastItsCapAndKeysItUsesAreKept) {
+  std::string unused;
+  for (int i = 0; i < 600; ++i) unused += ",\"k" + std::to_string(1000 + i) + "\":0";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool unknownKept;
+  } cases[] = {
+      {"a few unknown keys", R"({"idioma": 1, "k1000": 0, "bad key!": 3})", true},
+      // Within the cap as written here, past it in the layout the store writes.
+      {"enough to pass the cap on rewrite", R"({"idioma":1,"bad key!":3)" + unused + "}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.file.size(), eng::Preferences::kMaxFileBytes);
+    testsupport::LogCapture log;
+    testsupport::TempFolder dir;
+    const std::string path = dir.path() + "/preferences.json";
+    std::ofstream(path) << c.file;
+    {
+      eng::Preferences p(path);
+      EXPECT_TRUE(log.saw("dropped 1 key that is not a name"));
+      EXPECT_EQ(p.getInt("idioma"), 1);
+      p.setInt("musicaActivada", 1);
+    }
+    EXPECT_LE(std::filesystem::file_size(path), eng::Preferences::kMaxFileBytes);
+    EXPECT_EQ(log.saw("keys this game does not use"), !c.unknownKept);
+    eng::Preferences again(path);
+    EXPECT_EQ(again.getInt("idioma"), 1);
+    EXPECT_EQ(again.getInt("musicaActivada"), 1);
+    EXPECT_EQ(again.hasKey("k1000"), c.unknownKept);
+    EXPECT_FALSE(again.hasKey("bad key!"));
+  }
 }
 
 TEST(Preferences, AFailedWriteLeavesTheOldFile) {

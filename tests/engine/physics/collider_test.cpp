@@ -176,7 +176,7 @@ TEST(Collider, BadValuesFromScriptsAreReportedOnce) {
   // A choice out of range comes only through the field list (animation keys write whole numbers).
   eng::Body& body = PhysicsScene::body(coin);
   const eng::FieldInfo* bodyType = eng::Registry::instance().find("Body")->field("bodyType");
-  *static_cast<int*>(bodyType->address(body)) = 3;
+  ASSERT_TRUE(bodyType->write(body, 3));
   bodyType->changed(body);
   coin.getBehaviour<eng::CircleCollider>()->setRadius(-1);
   crate.getBehaviour<eng::BoxCollider>()->setSize({2, 0});

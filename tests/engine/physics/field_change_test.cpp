@@ -16,7 +16,7 @@ template <class V>
 void writeField(eng::Component& c, const char* type, const char* field, V value) {
   const eng::FieldInfo* f = eng::Registry::instance().find(type)->field(field);
   ASSERT_NE(f, nullptr) << type << "." << field;
-  *static_cast<V*>(f->address(c)) = value;
+  ASSERT_TRUE(f->write(c, value)) << type << "." << field << " is of another type";
   ASSERT_TRUE(f->changed) << type << "." << field << " has no change hook";
   f->changed(c);
 }

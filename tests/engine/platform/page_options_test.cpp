@@ -27,27 +27,33 @@ TEST(PageOptions, ReadsTheKnownKeysAndIgnoresOthers) {
 }
 
 TEST(PageOptions, ABadValueIsAnErrorThatNamesIt) {
+  using E = eng::PageOptionExpected;
   const struct {
     const char* arg;
     const char* named;
+    E expected;
   } rows[] = {
-      {"replay=../save.dat", "replay=\"../save.dat\""},
-      {"replay=/etc/passwd", "replay=\"/etc/passwd\""},
-      {"replay=.hidden", "replay=\".hidden\""},
-      {"replay=", "replay=\"\""},
-      {"replay", "replay=\"\""},
-      {"steps=0", "steps=\"0\""},
-      {"steps=17", "steps=\"17\""},
-      {"steps=2x", "steps=\"2x\""},
-      {"steps=-3", "steps=\"-3\""},
-      {"lang=fr", "lang=\"fr\""},
-      {"bench=../scenes/Level1.1", "bench=\"../scenes/Level1.1\""},
-      {"scene=a/b", "scene=\"a/b\""},
+      {"replay=../save.dat", "replay=\"../save.dat\"", E::ReplayFile},
+      {"replay=/etc/passwd", "replay=\"/etc/passwd\"", E::ReplayFile},
+      {"replay=.hidden", "replay=\".hidden\"", E::ReplayFile},
+      {"replay=", "replay=\"\"", E::ReplayFile},
+      {"replay", "replay=\"\"", E::ReplayFile},
+      {"steps=0", "steps=\"0\"", E::Steps},
+      {"steps=17", "steps=\"17\"", E::Steps},
+      {"steps=2x", "steps=\"2x\"", E::Steps},
+      {"steps=-3", "steps=\"-3\"", E::Steps},
+      {"lang=fr", "lang=\"fr\"", E::Language},
+      {"bench=../scenes/Level1.1", "bench=\"../scenes/Level1.1\"", E::SceneName},
+      {"scene=a/b", "scene=\"a/b\"", E::SceneName},
   };
   for (const auto& row : rows) {
     std::string error;
-    EXPECT_FALSE(eng::parsePageOptions({row.arg}, error)) << row.arg;
+    eng::PageOptionProblem problem;
+    EXPECT_FALSE(eng::parsePageOptions({"lang=es", row.arg}, error, nullptr, &problem)) << row.arg;
     EXPECT_NE(error.find(row.named), std::string::npos) << row.arg << ": " << error;
+    // The parts the page words its message from, in the player's language.
+    EXPECT_EQ(problem.key + "=\"" + problem.value + "\"", row.named) << row.arg;
+    EXPECT_EQ(problem.expected, row.expected) << row.arg;
   }
 }
 

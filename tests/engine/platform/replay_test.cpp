@@ -1,3 +1,5 @@
+#include "support/scratch.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
@@ -5,19 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
 // The engine's replay format under a word of the test's own: the game's is its own business.
 constexpr const char* kMagic = "test-replay";
 
-std::string freshDir(const std::string& name) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("replay_" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+std::string freshDir(const std::string& name) { return testsupport::testFolder(name); }
 
 TEST(Replay, RecordingPlaysBackFrameForFrame) {
   const std::string dir = freshDir("roundtrip");
@@ -112,7 +107,7 @@ TEST(Replay, MalformedFilesNameTheLine) {
   }
   std::string error;
   EXPECT_FALSE(eng::ReplayData::load(freshDir("missing") + "/none.replay", kMagic, error));
-  EXPECT_NE(error.find("none.replay: cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find("none.replay does not exist"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(SdlBackend, ScreenSizeFollowsTheWindowAndF11TogglesFullscreen) {
   EXPECT_EQ(input.height, 800);
 }
 
-TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
+TEST(BackendChoice, HeadlessScreenshotDrawsOnlyTheFrameItKeepsAndWritesItsPng) {
   testsupport::TempFolder out;
   eng::LaunchOptions options;
   options.headless = true;
@@ -122,6 +122,10 @@ TEST(BackendChoice, HeadlessScreenshotWritesThePngOfTheLastFrame) {
 
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = out.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
+  world.frame();
+  world.frame();
+  EXPECT_FALSE(choice.writeScreenshot(options.screenshot, error)) << "only the kept frame is drawn";
+  choice.keepNextFrame();
   world.frame();
   ASSERT_TRUE(choice.writeScreenshot(options.screenshot, error)) << error;
   std::ifstream file(options.screenshot, std::ios::binary);

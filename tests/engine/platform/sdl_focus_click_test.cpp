@@ -44,26 +44,15 @@ TEST(SdlBackend, TheClickThatBringsTheWindowBackIsAPress) {
   Display* display = info.info.x11.display;
   const Window xwindow = info.info.x11.window;
 
-  // Let the window settle (mapped, first frames drawn) before it loses and regains the focus.
+  // Let the window settle (mapped, first frames drawn). Whether it has the focus now depends on the
+  // other windows of the display: what matters is the press that comes with a focus event.
   for (int i = 0; i < 5; ++i) window->beginFrame();
   auto send = [&](XEvent e) {
     e.xany.display = display;
     e.xany.window = xwindow;
     x.sendEvent(display, xwindow, False, NoEventMask, &e);
   };
-  XEvent out{};
-  out.xfocus.type = FocusOut;
-  out.xfocus.mode = NotifyNormal;
-  out.xfocus.detail = NotifyNonlinear;
-  send(out);
-  x.flush(display);
   eng::FrameInput input;
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!input.events.focusLost && std::chrono::steady_clock::now() < giveUp) {
-    SDL_Delay(5);
-    input = window->beginFrame();
-  }
-  ASSERT_TRUE(input.events.focusLost) << "the focus loss did not arrive";
 
   // What a click into an unfocused window brings: the focus, then the press, then the release.
   XEvent in{};

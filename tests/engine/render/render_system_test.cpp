@@ -185,7 +185,7 @@ TEST(RenderSystem, ContentErrorsNameTheFileTheObjectAndTheField) {
       {layers.c_str(), R"({"type": "ParticleEffect", "lifetime": -1})",
        R"(field "lifetime": expected a positive)"},
       {"", R"({"type": "Sprite", "sortingLayer": "Back"})",
-       "sorting_layers.json: cannot read the sorting layers file"},
+       "sorting_layers.json does not exist"},
       {R"({"format": "starwisp-sorting-layers", "version": 1, "layers": ["A", "A"]})",
        R"({"type": "Sprite", "sortingLayer": "A"})",
        R"(sorting_layers.json: field "layers": "A" is listed twice)"},

@@ -23,7 +23,11 @@ class DataManagerTest : public FlowTest {
     commit();
     return d;
   }
-  std::string saved() const { return eng::files::readAll(savePath()).value_or("<no file>"); }
+  // Any size: the damaged files of the tests go far past what the game reads.
+  static std::string contents(const std::string& path) {
+    return eng::files::readAll(path, std::size_t{1} << 25).value_or("<no file>");
+  }
+  std::string saved() const { return contents(savePath()); }
 };
 
 TEST_F(DataManagerTest, FirstRunCreatesTheFileWithWorldOne) {
@@ -78,10 +82,28 @@ TEST_F(DataManagerTest, AnUnreadableFileKeepsTheDefaultsAndIsSetAsideAtTheNextSa
 
     d.AsignarMundo(2);
     EXPECT_EQ(saved(), GameData(2, false).serialize());
-    EXPECT_TRUE(eng::files::readAll(savePath() + ".bad").value_or("") == damaged);
+    EXPECT_TRUE(contents(savePath() + ".bad") == damaged);
     EXPECT_TRUE(log.said("now save.dat.bad"));
     d.AsignarMundo(3);
-    EXPECT_TRUE(eng::files::readAll(savePath() + ".bad").value_or("") == damaged) << "set aside once only";
+    EXPECT_TRUE(contents(savePath() + ".bad") == damaged) << "set aside once only";
+  }
+}
+
+// The game never saves past world 7 (the end of the game); a save from elsewhere that does is read
+// as the end, with a warning, so that the menu still leads somewhere. The file waits for the next save.
+TEST_F(DataManagerTest, AWorldPastTheLastIsReadAsTheLastWithAWarning) {
+  for (const int world : {8, 2147483647}) {
+    SCOPED_TRACE(world);
+    resetWorld();
+    const std::string file = GameData(world, true).serialize();
+    ASSERT_TRUE(eng::files::writeAtomically(savePath(), file));
+    DataManager& d = addDataManager();
+    EXPECT_EQ(d.DevuelveMundo(), GameData::kLastWorld);
+    EXPECT_TRUE(d.DevuelveRateMostrado());
+    EXPECT_TRUE(log.said("world " + std::to_string(world) + " is past the last one; playing from world 7"));
+    EXPECT_EQ(saved(), file);
+    d.AsignarRateMostrado(false);
+    EXPECT_EQ(saved(), GameData(7, false).serialize());
   }
 }
 

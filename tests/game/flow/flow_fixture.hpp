@@ -2,6 +2,8 @@
 // A headless world over a fresh data folder, with helpers to build flow objects by hand and to run
 // frames by count or by real seconds, and a capture of the log.
 
+#include "support/scratch.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -18,23 +20,14 @@
 
 namespace flowtest {
 
-inline std::string freshDir(const std::string& tag) {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name() + "_" + tag;
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "starwisp-tests" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+inline std::string freshDir(const std::string& tag) { return testsupport::testFolder(tag); }
 
 // The game's identity, as app/main.cpp gives it.
 inline constexpr const char* kApplicationId = identity::kApplicationId;
 
 // The fixture scenes beside this file.
 inline const std::string kFixtureContent =
-    (std::filesystem::path(__FILE__).parent_path() / "content").string();
+    (std::filesystem::path(TESTS_SOURCE_DIR) / "game/flow/content").string();
 
 class LogCapture {
  public:

@@ -162,7 +162,7 @@ TEST_F(LevelCompleteFlowTest, AfterWorldTwoTheRatePromptComesFirstUntilRated) {
     SCOPED_TRACE(rated ? "rated" : "not rated");
     resetWorld();
     GameControl& gc = level();
-    gc.world = 2;
+    gc.worldNumber = 2;
     data->AsignarRateMostrado(rated);
     eng::Object& rate = make("CanvasRate");
     make("Fondo", &rate, false);

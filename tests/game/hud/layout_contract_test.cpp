@@ -57,8 +57,7 @@ TEST_F(LayoutContractTest, BrokenLayoutsAreReported) {
       {"CanvasLevelComplete", "button picture catches touches",
        [](eng::Object& s) {
          for (const auto& c : s.child(5)->child(0)->components())
-           if (const eng::FieldInfo* f = c->type().field("raycastTarget"))
-             *static_cast<bool*>(f->address(*c)) = true;
+           if (const eng::FieldInfo* f = c->type().field("raycastTarget")) f->write(*c, true);
        },
        "must not catch the pointer"},
       {"CanvasHud", "pause panel not beside the pause button",

@@ -41,7 +41,7 @@ TEST_F(ScreenTextsTest, TheScreenFillsItsTextsWhenItOpens) {
   auto& data = dm.addComponent<DataManager>();
   eng::Object& g = make("GameControl");
   auto& gc = g.addComponent<GameControl>();
-  gc.world = 3;
+  gc.worldNumber = 3;
   gc.index = 1;
   gc.tipoTransicionFinal = 3;
   eng::Object& t = make("Tiempo");

@@ -30,13 +30,13 @@ class MainMenuTest : public screentest::ScreenTest {
 TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
   struct Case {
     int world;
-    int picture;        // -1: none
-    const char* scene;  // where the tap leads; "" nothing
+    int picture;
+    const char* scene;  // where the tap leads
   };
   const Case cases[] = {
       {1, 0, "Level1.1"}, {2, 1, "Level2.1"}, {3, 2, "Level3.1"},
       {4, 3, "Level4.1"}, {7, 6, "Level6.1"},  // the game is over: world 6 again
-      {9, -1, ""},
+      {9, 6, "Level6.1"},                      // a save past the end reads as the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("world " + std::to_string(c.world));
@@ -49,12 +49,7 @@ TEST_F(MainMenuTest, TapToPlayStartsTheWorldReached) {
     EXPECT_TRUE(world().findByType<AudioEscenarioController>()->musica()->isPlaying()) << "the menu song";
     tap("BotonComenzar");
     EXPECT_EQ(world().findByType<AudioEscenarioController>()->musica()->clip(), "") << "the menu song stops";
-    if (*c.scene) {
-      EXPECT_TRUE(until([&] { return sceneIs(c.scene); })) << "in " << world().sceneName();
-    } else {
-      seconds(3);
-      EXPECT_EQ(scenes, (std::vector<std::string>{"MenuPrincipal"}));
-    }
+    EXPECT_TRUE(until([&] { return sceneIs(c.scene); })) << "in " << world().sceneName();
   }
 }
 

@@ -233,3 +233,23 @@ TEST_F(PlateCollider, ARowPlateColliderCoversItsSpriteAtEveryHeight) {
 }
 
 }  // namespace
+
+namespace scenerytest {
+namespace {
+
+// The five speeds and rests are level content: nothing in code stands in for a value a level
+// leaves out (0, which the scene checker then reports where it must be positive).
+TEST(PlataformaDobleMovibleFila, SpeedsAndRestsStartAtZeroBeforeContentIsApplied) {
+  testsupport::TestWorld t;
+  const auto x2 = t.world->makeDetached("X2");
+  const auto x3 = t.world->makeDetached("X3");
+  for (PlataformaDobleMovibleFila* fila : std::array<PlataformaDobleMovibleFila*, 2>{
+           &x2->addComponent<PlataformaDobleMovibleX2>(), &x3->addComponent<PlataformaDobleMovibleX3>()}) {
+    for (const float field : {fila->cantidadSumaY, fila->cantidadRestaY, fila->descansoCerrado,
+                              fila->descansoAbierto, fila->tiempoEntrePlats})
+      EXPECT_EQ(field, 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace scenerytest

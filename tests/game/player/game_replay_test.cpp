@@ -64,11 +64,11 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
     const auto* saved = world.findByType<DataManager>();
     ASSERT_TRUE(control && saved) << world.sceneName();
     const auto bytes = eng::files::readAll(dataDir + "/save.dat");
-    ASSERT_TRUE(bytes) << "nothing saved after world " << control->world;
+    ASSERT_TRUE(bytes) << "nothing saved after world " << control->worldNumber;
     const auto record = GameData::deserialize(*bytes, error);
     ASSERT_TRUE(record) << error;
-    EXPECT_EQ(record->_world, saved->DevuelveMundo()) << "save.dat after world " << control->world;
-    completions.push_back({control->world, saved->DevuelveMundo(), saved->DevuelveIntentos()});
+    EXPECT_EQ(record->_world, saved->DevuelveMundo()) << "save.dat after world " << control->worldNumber;
+    completions.push_back({control->worldNumber, saved->DevuelveMundo(), saved->DevuelveIntentos()});
   }
 
   std::vector<std::string> parts{"Inicio", "MenuPrincipal"};

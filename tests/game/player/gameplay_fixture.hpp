@@ -2,6 +2,8 @@
 // A headless world over the game's content and a fresh data folder, with a hand on the pointer
 // (press, drag, release frame by frame) and helpers to reach the player's parts.
 
+#include "support/scratch.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
@@ -10,23 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace playtest {
 
-inline std::string freshDir() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const auto dir = std::filesystem::path(testing::TempDir()) / "starwisp-gameplay" / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+inline std::string freshDir() { return testsupport::testFolder("data"); }
 
 class GameplayTest : public testing::Test {
  protected:

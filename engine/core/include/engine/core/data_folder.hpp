@@ -14,3 +14,33 @@ std::string resolveDataFolder(const std::string& override, const std::string& fo
 std::string defaultContentFolder();
 
 }  // namespace eng
+
+namespace eng {
+
+// One running game per data folder: the advisory lock (flock) on the folder's lock file, held
+// while this object lives (and by the system until the process ends, however it ends, so a
+// killed game leaves nothing to clear). The lock file holds the holder's process id.
+class DataFolderLock {
+ public:
+  static constexpr const char* kFileName = "running.lock";
+
+  enum class Result {
+    Held,         // this process holds the folder
+    InUse,        // another process holds it; `error` says which
+    Unavailable,  // the folder cannot be locked (a file system without locks): run on without it
+  };
+
+  DataFolderLock() = default;
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  ~DataFolderLock();
+
+  // Tries once, without waiting. `error` says what went wrong unless the result is Held.
+  Result acquire(const std::string& folder, std::string& error);
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace eng

@@ -77,19 +77,54 @@ constexpr FieldKind fieldKindOf() {
     static_assert(sizeof(F) == 0, "unsupported field type");
 }
 
-// A field: writes go through `address` (plain data) and then `changed`, if the class asked to hear
-// about changes (engine components that must rebuild something).
+// A reference to a field in its own type; the alternatives are in the order of FieldKind.
+using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, ObjectRef*, Template*,
+                              std::vector<ObjectRef>*, std::vector<float>*, std::vector<std::string>*>;
+
+// A field: reads and writes go through visit() (made from the member pointer, so each writer gets
+// the field in its own type), and then `changed`, if the class asked to hear about changes (engine
+// components that must rebuild something). The scene loader, the animator and the object copier
+// all write this way.
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  std::function<void*(Component&)> address;
+  std::function<FieldRef(Component&)> ref;
   std::function<void(Component&)> changed;
   // For Int fields that stand for a choice: the accepted names (content may give the name).
   std::vector<std::string> choices;
   // Checks a value read from content; returns what is wrong with it, empty when it is fine. The
   // loader stops with that message.
   std::function<std::string(Component&)> check;
+
+  // Calls fn(F& field) with the field of `c` in its own type F, and returns what fn returns. fn is
+  // called for the field's one type only: give it an overload per type it handles, and a generic
+  // one for the rest.
+  template <class Fn>
+  decltype(auto) visit(Component& c, Fn&& fn) const {
+    return std::visit([&fn](auto* field) -> decltype(auto) { return fn(*field); }, ref(c));
+  }
+  // Writes `value` when the field is of type V; false, and nothing written, when it is of another
+  // type. The change hook is the caller's to call.
+  template <class V>
+  bool write(Component& c, V value) const;
 };
+
+// Overloaded lambdas for FieldInfo::visit.
+template <class... Fn>
+struct FieldVisitor : Fn... {
+  using Fn::operator()...;
+};
+template <class... Fn>
+FieldVisitor(Fn...) -> FieldVisitor<Fn...>;
+
+template <class V>
+bool FieldInfo::write(Component& c, V value) const {
+  return visit(c, FieldVisitor{[&value](V& field) {
+                                 field = std::move(value);
+                                 return true;
+                               },
+                               [](auto&) { return false; }});
+}
 
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 
@@ -149,9 +184,11 @@ class TypeBuilder {
   template <class F, class C>
   TypeBuilder& field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
+    static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(fieldKindOf<F>()), FieldRef>, F*>,
+                  "FieldRef lists the field types in the order of FieldKind");
     info_.fields.push_back({std::move(name),
                             fieldKindOf<F>(),
-                            [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
+                            [member](Component& c) -> FieldRef { return &(static_cast<T&>(c).*member); },
                             {},
                             {},
                             {}});
@@ -179,26 +216,27 @@ class TypeBuilder {
     info_.fields.push_back(
         {std::move(name),
          fieldKindOf<F>(),
-         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); },
+         [outer, inner](Component& c) -> FieldRef { return &((static_cast<T&>(c).*outer).*inner); },
          {},
          {},
          {}});
     return *this;
   }
-  // An enum inside a member struct that content gives by one of these names (index = value). The
-  // enum is stored as an int, as the loader writes it.
+  // An enum inside a member struct that content gives by one of these names (index = value). It is
+  // read and written as its underlying int.
   template <class E, class S, class C>
   requires std::is_enum_v<E> TypeBuilder& choice(std::string name, S C::*outer, E S::*inner,
                                                  std::vector<std::string> names) {
     static_assert(std::is_same_v<std::underlying_type_t<E>, int>, "a choice enum must be stored as an int");
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(
-        {std::move(name),
-         FieldKind::Int,
-         [outer, inner](Component& c) -> void* { return &((static_cast<T&>(c).*outer).*inner); },
-         {},
-         std::move(names),
-         {}});
+    info_.fields.push_back({std::move(name),
+                            FieldKind::Int,
+                            [outer, inner](Component& c) -> FieldRef {
+                              return reinterpret_cast<int*>(&((static_cast<T&>(c).*outer).*inner));
+                            },
+                            {},
+                            std::move(names),
+                            {}});
     return *this;
   }
   // Writes of the last field from content or animation are followed by a call of `onChange`.

@@ -5,7 +5,7 @@
 //
 // Field writes (the setters, the scene loader, animation keys) take effect before the next physics
 // step: each marks the body as changed, and the simulation takes its settings again then, checked
-// against the rules of body_rules.hpp; the methods that act at once say so. After each step the body
+// against the rules of field_rules.hpp; the methods that act at once say so. After each step the body
 // writes its simulated pose to its object. When a script sets the object's transform (or an
 // ancestor's), the body follows before the next step: a dynamic body jumps there keeping its
 // velocity; a kinematic body travels there over the step, so that it pushes what is in its way

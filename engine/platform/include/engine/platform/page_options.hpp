@@ -24,7 +24,18 @@ struct PageOptions {
   std::string bench;  // a scene name, or empty
 };
 
+// What a bad option's value should have been, for the page to say so in the player's language.
+enum class PageOptionExpected { ReplayFile, Steps, SceneName, Language };
+
+struct PageOptionProblem {
+  std::string key, value;
+  PageOptionExpected expected = PageOptionExpected::SceneName;
+};
+
+// The options, or nothing with `error` naming the first bad option and what it expected (in
+// English, for the log) and `problem`, when given, saying the same in parts.
 std::optional<PageOptions> parsePageOptions(const std::vector<std::string>& args, std::string& error,
-                                            std::vector<std::string>* ignored = nullptr);
+                                            std::vector<std::string>* ignored = nullptr,
+                                            PageOptionProblem* problem = nullptr);
 
 }  // namespace eng

@@ -35,6 +35,10 @@ struct ReplayFrameTime {
 };
 
 struct ReplayData {
+  // The biggest replay file that is read: some two hours of a window recording (the whole game's
+  // replay is 0.4 MiB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
   int screenWidth = 1080;
   int screenHeight = 1920;
   double frameSeconds = 1.0 / 60.0;

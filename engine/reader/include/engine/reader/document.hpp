@@ -11,7 +11,7 @@
 //
 // Any fault of the text (bad syntax, a number no double can hold, nesting deeper than
 // `kMaxNesting`, a key given twice in one object) is an `Error` naming the file, and the line and
-// column where the parser stopped.
+// column where the parser stopped; so is a file of more than `kMaxNodes` values.
 
 #include "engine/reader/node.hpp"
 #include "engine/reader/value.hpp"
@@ -24,6 +24,10 @@ namespace eng::content {
 
 // Far deeper than any content the game has; deeper input is refused before it is built.
 inline constexpr std::size_t kMaxNesting = 256;
+// The values (objects, lists, strings, numbers...) one file may hold, some forty times what the
+// biggest scene has (1,556): it bounds what a file costs in memory (about a hundred bytes a value) whatever
+// its size, so that a long list of short values cannot cost hundreds of times its own size.
+inline constexpr std::size_t kMaxNodes = std::size_t{1} << 16;
 
 // Brings the top object of a file from one version of its format to the next, in place.
 using Migration = void (*)(Node& top);

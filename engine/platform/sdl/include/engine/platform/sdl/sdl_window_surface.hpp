@@ -35,6 +35,13 @@ class SdlWindowSurface {
   DrawList* frameList();
   // Draws `list` into the renderer (not presented yet); the frame renderer is made on first use.
   void draw(const DrawList& list);
+  // From now on the frames are drawn for a screen of `width` x `height` pixels whatever the real
+  // one, scaled to fit it whole and centred (a replay at the size it was recorded on); false, with
+  // `error` saying why, when the renderer cannot.
+  bool fixSize(int width, int height, std::string& error);
+  // The size the frames are drawn for: the fixed one, or the real drawing's.
+  int frameWidth() const { return fixedW_ > 0 ? fixedW_ : pixelsW; }
+  int frameHeight() const { return fixedH_ > 0 ? fixedH_ : pixelsH; }
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -44,6 +51,7 @@ class SdlWindowSurface {
  private:
   DrawList list_;
   bool started_ = false;
+  int fixedW_ = 0, fixedH_ = 0;
 };
 
 // Opens an address with the system (a new tab in a browser). The addresses are settings of the

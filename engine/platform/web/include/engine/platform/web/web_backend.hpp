@@ -43,6 +43,15 @@ class WebBackend : public Backend {
   // Above 0: every frame lasts this many seconds, whatever the clock says (frames run in a burst
   // for a measurement, as the headless backend runs them); 0: the page's clock.
   void setFixedFrameSeconds(double seconds) { fixedFrameSeconds_ = seconds; }
+  // The page was left (hidden, or its window lost focus): the next frame carries a focus loss and
+  // lasts no time, so that it pauses the level without moving anything.
+  void leavePage() { leftPage_ = true; }
+  // Frames were not run for a while (the page was away): the next one lasts a usual frame.
+  void restartClock() { lastFrameAt_ = 0; }
+  // Frames are drawn for a screen of `width` x `height` pixels from now on, scaled to fit the
+  // canvas (a replay at its recorded size); the world and the replay see that size. False, with
+  // `error` saying why, when it cannot be shown.
+  bool showAtSize(int width, int height, std::string& error);
 
  private:
   WebBackend();
@@ -54,6 +63,7 @@ class WebBackend : public Backend {
   long framesDrawn_ = 0;
   bool presenting_ = true;
   double fixedFrameSeconds_ = 0;
+  bool leftPage_ = false;
   std::string language_;
 };
 

@@ -118,6 +118,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   r.object = &c.object();
   c.handle_.set(i, r.generation);
   ++colliderCount;
+  effectorObjectChanged(*r.object);
   queueCollider(i);
 }
 
@@ -127,6 +128,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
   ENGINE_ASSERT(colliders[i].generation == c.handle_.generation(), "a collider's handle is of its slot");
   destroyFixture(colliders[i]);
   setWatched(i, false);
+  effectorObjectChanged(*colliders[i].object);
   const std::uint32_t next = colliders[i].generation + 1;
   colliders[i] = ColliderRec{};
   colliders[i].generation = next;
@@ -225,12 +227,52 @@ ShapeKey PhysicsWorld::Impl::shapeKey(const ColliderRec& r, std::uint32_t slot, 
 }
 
 namespace {
+// b2PolygonShape::SetAsBox, with the sine and cosine of an angle of zero known (what sinf and cosf
+// give for it): most shapes stand square to their body.
+void setBox(b2PolygonShape& poly, const ShapeKey& k) {
+  if (k.angle != 0) {
+    poly.SetAsBox(k.half.x, k.half.y, toB2(k.center), k.angle);
+    return;
+  }
+  b2Transform xf;
+  xf.p = toB2(k.center);
+  xf.q.s = k.angle;  // sin(+-0) is +-0
+  xf.q.c = 1;
+  const float hx = k.half.x, hy = k.half.y;
+  poly.m_count = 4;
+  poly.m_vertices[0].Set(-hx, -hy);
+  poly.m_vertices[1].Set(hx, -hy);
+  poly.m_vertices[2].Set(hx, hy);
+  poly.m_vertices[3].Set(-hx, hy);
+  poly.m_normals[0].Set(0.0f, -1.0f);
+  poly.m_normals[1].Set(1.0f, 0.0f);
+  poly.m_normals[2].Set(0.0f, 1.0f);
+  poly.m_normals[3].Set(-1.0f, 0.0f);
+  poly.m_centroid = xf.p;
+  for (int32 i = 0; i < 4; ++i) {
+    poly.m_vertices[i] = b2Mul(xf, poly.m_vertices[i]);
+    poly.m_normals[i] = b2Mul(xf.q, poly.m_normals[i]);
+  }
+}
+
 void fillShape(const ShapeKey& k, b2CircleShape& circle, b2PolygonShape& poly) {
   if (k.circle) {
     circle.m_radius = k.radius;
     circle.m_p = toB2(k.center);
   } else {
-    poly.SetAsBox(k.half.x, k.half.y, toB2(k.center), k.angle);
+    setBox(poly, k);
+  }
+}
+
+// Changes a fixture's shape where it is: an overlap that goes on stays one overlap.
+void setShape(b2Fixture& f, const ShapeKey& k) {
+  b2Shape* shape = f.GetShape();
+  if (k.circle) {
+    auto* circle = static_cast<b2CircleShape*>(shape);
+    circle->m_radius = k.radius;
+    circle->m_p = toB2(k.center);
+  } else {
+    setBox(*static_cast<b2PolygonShape*>(shape), k);
   }
 }
 }  // namespace
@@ -275,32 +317,45 @@ void PhysicsWorld::Impl::build(ColliderRec& r, std::uint32_t slot, const ShapeKe
   def.userData.pointer = self + 1;
   r.fixture = target->CreateFixture(&def);
   if (r.ownBody) r.fatBox = fattened(shapeBox(*r.fixture));
+  r.placed = key;
   r.bodySlot = slot;
   r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
   r.key = key;
   r.needsBuild = false;
 }
 
-// Changes the shape where it is: an overlap that goes on stays one overlap.
 void PhysicsWorld::Impl::reshape(ColliderRec& r, const ShapeKey& key) {
-  b2Shape* shape = r.fixture->GetShape();
-  if (key.circle) {
-    auto* circle = static_cast<b2CircleShape*>(shape);
-    circle->m_radius = key.radius;
-    circle->m_p = toB2(key.center);
-  } else {
-    static_cast<b2PolygonShape*>(shape)->SetAsBox(key.half.x, key.half.y, toB2(key.center), key.angle);
-  }
+  setShape(*r.fixture, key);
   r.key = key;
   if (r.bodySlot != kNone) markMass(r.bodySlot);
 }
 
-// A static collider's body to its object's pose, after a move or a new shape. A shape changed in
-// place whose box stays within the fat box Box2D keeps for it needs nothing of the broad-phase:
-// setting the body's transform would only find the tree as it is.
-void PhysicsWorld::Impl::placeStatic(ColliderRec& r, b2Vec2 p, float angle, bool moved) {
-  if (!moved && keepsFatBox(r.fatBox, shapeBox(*r.fixture))) return;
-  r.ownBody->SetTransform(p, angle);
+// A static collider's shape where its object now stands. Its own body stays where it is while the
+// shape, placed relative to the body, keeps within the fat box Box2D's broad-phase holds for it: a
+// static body has no motion of its own, so moving its vertices is the same as moving the body, and
+// the tree needs nothing. Once the shape leaves that box the body is set to the object's pose (the
+// shape back at its origin), which gives the tree the new box.
+void PhysicsWorld::Impl::placeStatic(ColliderRec& r, const ShapeKey& key, b2Vec2 p, float angle) {
+  b2Body* body = r.ownBody;
+  const b2Transform& anchor = body->GetTransform();
+  const float anchorAngle = body->GetAngle();
+  ShapeKey placed = key;
+  // The shape's frame (the object's, rotated by `angle` at `p`) seen from the body's.
+  if (angle != anchorAngle) {
+    placed.center = fromB2(b2MulT(anchor.q, p - anchor.p + b2Mul(b2Rot(angle), toB2(key.center))));
+    placed.angle = key.angle + (angle - anchorAngle);
+  } else if (!(p == anchor.p)) {
+    placed.center = fromB2(b2MulT(anchor.q, p - anchor.p)) + key.center;
+  }
+  if (placed.near(r.placed)) return;
+  setShape(*r.fixture, placed);
+  if (keepsFatBox(r.fatBox, shapeBox(*r.fixture))) {
+    r.placed = placed;
+    return;
+  }
+  setShape(*r.fixture, key);
+  body->SetTransform(p, angle);
+  r.placed = key;
   const b2AABB box = shapeBox(*r.fixture);
   if (!keepsFatBox(r.fatBox, box)) r.fatBox = fattened(box);
 }
@@ -383,20 +438,18 @@ void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
   }
   if (!r.fixture) return;
   noteChain(r);
-  const bool reshaped = !keyStands && !key.near(r.key);
-  if (reshaped) reshape(r, key);
-  b2Body* body = r.fixture->GetBody();
   if (r.ownBody) {
+    if (!keyStands) r.key = key;
     const b2Vec2 p = toB2(o.position().xy());
     const float angle = o.rotation() * kDegToRad;
-    if (finite(fromB2(p)) && finite(angle)) {
-      const bool moved = !(p == body->GetPosition()) || angle != body->GetAngle();
-      if (moved || reshaped) placeStatic(r, p, angle, moved);
-    }
-  } else if (reshaped) {
-    // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
-    body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (finite(fromB2(p)) && finite(angle)) placeStatic(r, r.key, p, angle);
+    return;
   }
+  if (keyStands || key.near(r.key)) return;
+  reshape(r, key);
+  // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
+  b2Body* body = r.fixture->GetBody();
+  body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
 void PhysicsWorld::Impl::syncColliders() {

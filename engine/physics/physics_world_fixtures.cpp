@@ -103,6 +103,20 @@ bool keepsFatBox(const b2AABB& fat, const b2AABB& box) {
   return huge.Contains(fat);
 }
 
+// `box` grown on each side by b2_aabbMultiplier times the way that side went since `last`, by at
+// most three margins (the tree drops a fat box more than four margins too large).
+b2AABB reachingAhead(const b2AABB& box, const b2AABB& last) {
+  const float most = 3 * b2_aabbExtension;
+  const auto ahead = [most](float change) { return std::min(b2_aabbMultiplier * std::fabs(change), most); };
+  b2AABB out = box;
+  const b2Vec2 lower = box.lowerBound - last.lowerBound, upper = box.upperBound - last.upperBound;
+  if (lower.x < 0) out.lowerBound.x -= ahead(lower.x);
+  if (lower.y < 0) out.lowerBound.y -= ahead(lower.y);
+  if (upper.x > 0) out.upperBound.x += ahead(upper.x);
+  if (upper.y > 0) out.upperBound.y += ahead(upper.y);
+  return out;
+}
+
 }  // namespace
 
 bool ShapeKey::near(const ShapeKey& o) const {
@@ -316,7 +330,10 @@ void PhysicsWorld::Impl::build(ColliderRec& r, std::uint32_t slot, const ShapeKe
   def.isSensor = r.trigger;
   def.userData.pointer = self + 1;
   r.fixture = target->CreateFixture(&def);
-  if (r.ownBody) r.fatBox = fattened(shapeBox(*r.fixture));
+  if (r.ownBody) {
+    r.box = shapeBox(*r.fixture);
+    r.fatBox = fattened(r.box);
+  }
   r.placed = key;
   r.bodySlot = slot;
   r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
@@ -349,15 +366,32 @@ void PhysicsWorld::Impl::placeStatic(ColliderRec& r, const ShapeKey& key, b2Vec2
   }
   if (placed.near(r.placed)) return;
   setShape(*r.fixture, placed);
-  if (keepsFatBox(r.fatBox, shapeBox(*r.fixture))) {
+  const b2AABB box = shapeBox(*r.fixture), last = r.box;
+  r.box = box;
+  if (keepsFatBox(r.fatBox, box)) {
     r.placed = placed;
     return;
   }
-  setShape(*r.fixture, key);
+  // The tree takes a box that reaches ahead as far as the shape's last change would carry it over a
+  // few steps, as Box2D's own moving bodies do (b2_aabbMultiplier times their displacement): a
+  // growing plate then leaves its fat box a few times less often. For a box, that box is given as a
+  // box square to the world, set for the body's new pose and replaced by the real shape at once.
+  if (key.circle) {
+    setShape(*r.fixture, key);
+  } else {
+    const b2AABB ahead = reachingAhead(box, last);
+    ShapeKey square;
+    square.circle = false;
+    square.half = fromB2(ahead.GetExtents());
+    square.angle = -angle;
+    square.center = fromB2(b2MulT(b2Rot(angle), ahead.GetCenter() - p));
+    setShape(*r.fixture, square);
+  }
   body->SetTransform(p, angle);
+  const b2AABB given = shapeBox(*r.fixture);
+  if (!keepsFatBox(r.fatBox, given)) r.fatBox = fattened(given);
+  setShape(*r.fixture, key);
   r.placed = key;
-  const b2AABB box = shapeBox(*r.fixture);
-  if (!keepsFatBox(r.fatBox, box)) r.fatBox = fattened(box);
 }
 
 // Records what a collider carried by its body's moves was placed for (ColliderRec::chain).

@@ -134,6 +134,7 @@ struct ColliderRec {
   std::uint64_t scaleRevision = 0;
   // A static collider's own body: the broad-phase's fat box of its fixture, as Box2D keeps it.
   b2AABB fatBox{};
+  b2AABB box{};  // ... and the box of its shape when it was last placed
 };
 
 }  // namespace physics_detail

@@ -352,7 +352,7 @@ def test_drags_and_flicks_after_full_screen(s):
     t = s.tab
     t.open("?scene=Level1.1")
     t.wait_until_playing()
-    t.tap(195, 800)
+    t.gesture_tap(195, 800, "the page goes full screen on a touch (a tap by the driver's pointer stands in)")
     t.pump(0.5)
     if s.can(engines.FULL_SCREEN, "the first tap makes the page full screen"):
         check(t.js("!!document.fullscreenElement"), "the first tap did not make the page full screen")

@@ -12,7 +12,8 @@ once and runs in all three:
   (GDK_SCALE). Its touch pointers reach the page as mouse events, so touch is made in the page:
   pointer events and TouchEvents built with document.createTouch, as a phone's finger sends them,
   but untrusted (they cannot start sound or full screen). `press` is the driver's own pointer, a
-  trusted gesture. WebDriver classic has no console and no way to run a script before the page's,
+  trusted gesture. MiniBrowser's --full-screen hides its toolbar; its window keeps its size when
+  the page goes full screen. WebDriver classic has no console and no way to run a script before the page's,
   so the Site that serves the page writes those scripts into index.html, with one that keeps the
   console lines and uncaught exceptions for the driver to read.
 
@@ -388,9 +389,10 @@ class BiDi(protocol.Connection):
 
 
 class FirefoxTab(Tab):
-    cannot = {FULL_SCREEN: "Firefox under Xvfb has no window manager to give it a full screen: the page's "
-                           "request resizes the real window past the emulated viewport (the page became "
-                           "1152x921 and the drags missed it), so full-screen-api.enabled is off"}
+    cannot = {FULL_SCREEN: "Firefox here denies the page's full-screen request (\"Fullscreen request denied\") "
+                           "after WebDriver BiDi's touches and clicks alike, even with full-screen-api.enabled "
+                           "on and allow-trusted-requests-only off, with or without a window manager; the pref "
+                           "stays off, so that a granted request cannot resize the real window"}
 
     def __init__(self, engine, context):
         super().__init__(engine)
@@ -607,12 +609,8 @@ window.__engine = { log: [], errors: [] };
 
 
 class WebKitTab(Tab):
-    cannot = {
-        FULL_SCREEN: "MiniBrowser under Xvfb has no window manager to give it a full screen, so the page's "
-                     "full-screen request is switched off (--enable-fullscreen=false)",
-        TOUCH_GESTURE: "WebKitWebDriver delivers touch pointers as mouse events, and touches made in the page "
-                       "are untrusted, which a browser never takes as the player's gesture",
-    }
+    cannot = {TOUCH_GESTURE: "WebKitWebDriver delivers touch pointers as mouse events, and touches made in the "
+                             "page are untrusted, which a browser never takes as the player's gesture"}
 
     def __init__(self, engine, handle):
         super().__init__(engine)
@@ -718,7 +716,7 @@ class WebKit(Engine):
                     raise EngineUnavailable("WebKitWebDriver did not start")
                 time.sleep(0.05)
         caps = {"capabilities": {"alwaysMatch": {"browserName": "MiniBrowser", "webkitgtk:browserOptions": {
-            "binary": minibrowser, "args": ["--automation", "--full-screen", "--enable-fullscreen=false"]}}}}
+            "binary": minibrowser, "args": ["--automation", "--full-screen"]}}}}
         self.session = "/session/" + self.call("POST", "/session", caps, timeout=timeout, in_session=False)["sessionId"]
         self.current = self.call("GET", "/window")
         self.tab = WebKitTab(self, self.current)

@@ -283,6 +283,8 @@ class Session:
         self.engine.close_tab(game.tab)
 
     def clear_storage(self):
+        """Clears the site's IndexedDB, as a player who clears the browser's site data."""
+        self.can(engines.CLEAR_SITE_DATA, "the browser's own clearing of the site's data")
         self.tab.tab.clear_storage(self.site)
 
     def close(self):
@@ -352,10 +354,12 @@ def test_drags_and_flicks_after_full_screen(s):
     t = s.tab
     t.open("?scene=Level1.1")
     t.wait_until_playing()
-    t.gesture_tap(195, 800, "the page goes full screen on a touch (a tap by the driver's pointer stands in)")
-    t.pump(0.5)
     if s.can(engines.FULL_SCREEN, "the first tap makes the page full screen"):
+        t.gesture_tap(195, 800, "the page goes full screen on a touch (a tap by the driver's pointer stands in)")
+        t.pump(0.5)
         check(t.js("!!document.fullscreenElement"), "the first tap did not make the page full screen")
+    else:
+        t.tap(195, 800)
     start = t.state()["player"]
     t.drag(195, 700, 0, -4)
     moved = t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "an upward drag did not move the wisp up")

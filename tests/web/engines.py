@@ -12,8 +12,7 @@ once and runs in all three:
   (GDK_SCALE). Its touch pointers reach the page as mouse events, so touch is made in the page:
   pointer events and TouchEvents built with document.createTouch, as a phone's finger sends them,
   but untrusted (they cannot start sound or full screen). `press` is the driver's own pointer, a
-  trusted gesture. MiniBrowser's --full-screen hides its toolbar; its window keeps its size when
-  the page goes full screen. WebDriver classic has no console and no way to run a script before the page's,
+  trusted gesture. MiniBrowser's --full-screen hides its toolbar. WebDriver classic has no console and no way to run a script before the page's,
   so the Site that serves the page writes those scripts into index.html, with one that keeps the
   console lines and uncaught exceptions for the driver to read.
 
@@ -51,6 +50,12 @@ MINIBROWSER_PATHS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
 # What an engine cannot do here, by name, in `Tab.cannot`.
 FULL_SCREEN = "full screen"  # the page's full-screen request on a tap
 TOUCH_GESTURE = "touch gesture"  # a touch that counts as the player's gesture (starts sound)
+CLEAR_SITE_DATA = "clear site data"  # the browser's own clearing of an origin's storage
+# Where the protocol has no command that clears a site's storage, clear_storage deletes its
+# databases from a page of the site.
+NO_CLEAR_COMMAND = ("the protocol has no command that clears a site's storage{}, so the page deletes the "
+                    "database instead: the game gives up its connection on the deletion's version change, "
+                    "where a browser's clearing closes it under the game")
 
 
 class EngineUnavailable(Exception):
@@ -389,7 +394,8 @@ class BiDi(protocol.Connection):
 
 
 class FirefoxTab(Tab):
-    cannot = {FULL_SCREEN: "Firefox here denies the page's full-screen request (\"Fullscreen request denied\") "
+    cannot = {CLEAR_SITE_DATA: NO_CLEAR_COMMAND.format(" (WebDriver BiDi's storage module deletes cookies only)"),
+              FULL_SCREEN: "Firefox here denies the page's full-screen request (\"Fullscreen request denied\") "
                            "after WebDriver BiDi's touches and clicks alike, even with full-screen-api.enabled "
                            "on and allow-trusted-requests-only off, with or without a window manager; the pref "
                            "stays off, so that a granted request cannot resize the real window"}
@@ -472,8 +478,10 @@ class Firefox(Engine):
         self.display = VirtualDisplay()
         self.profile = tempfile.mkdtemp(prefix="starwisp-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            # No full screen (it would resize the real window), no look-ups of remote settings.
+            # No full screen (it would resize the real window), touch events as on a phone, no
+            # look-ups of remote settings.
             f.write('user_pref("full-screen-api.enabled", false);\n'
+                    'user_pref("dom.w3c_touch_events.enabled", 1);\n'  # the page sees touch support
                     'user_pref("services.settings.server", "data:,#none/v1");\n'
                     'user_pref("browser.shell.checkDefaultBrowser", false);\n'
                     'user_pref("datareporting.policy.dataSubmissionEnabled", false);\n'
@@ -609,7 +617,12 @@ window.__engine = { log: [], errors: [] };
 
 
 class WebKitTab(Tab):
-    cannot = {TOUCH_GESTURE: "WebKitWebDriver delivers touch pointers as mouse events, and touches made in the "
+    cannot = {CLEAR_SITE_DATA: NO_CLEAR_COMMAND.format(" (WebDriver classic)"),
+              FULL_SCREEN: "MiniBrowser takes the page full screen (from the driver's tap), but when the page "
+                           "leaves it (at the next load) MiniBrowser's window leaves its own full screen too: its "
+                           "toolbar comes back and the page shrinks to 447x806, no longer the phone's; so the "
+                           "page's request is switched off (--enable-fullscreen=false)",
+              TOUCH_GESTURE: "WebKitWebDriver delivers touch pointers as mouse events, and touches made in the "
                              "page are untrusted, which a browser never takes as the player's gesture"}
 
     def __init__(self, engine, handle):
@@ -716,7 +729,7 @@ class WebKit(Engine):
                     raise EngineUnavailable("WebKitWebDriver did not start")
                 time.sleep(0.05)
         caps = {"capabilities": {"alwaysMatch": {"browserName": "MiniBrowser", "webkitgtk:browserOptions": {
-            "binary": minibrowser, "args": ["--automation", "--full-screen"]}}}}
+            "binary": minibrowser, "args": ["--automation", "--full-screen", "--enable-fullscreen=false"]}}}}
         self.session = "/session/" + self.call("POST", "/session", caps, timeout=timeout, in_session=False)["sessionId"]
         self.current = self.call("GET", "/window")
         self.tab = WebKitTab(self, self.current)

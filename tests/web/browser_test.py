@@ -112,6 +112,8 @@ class Game:
         self.log, self.errors = tab.log, tab.errors
 
     def open(self, query="", width=PHONE[0], height=PHONE[1], until="first frame at", extra_script=None):
+        if self.tab.fingers:  # a test that stopped half way through a gesture
+            self.touch()
         self.tab.viewport(width, height)
         self.tab.preload([PAGE_HOOKS] + ([extra_script] if extra_script else []))
         self.log.clear()

@@ -594,8 +594,10 @@ window.__engine = { log: [], errors: [] };
       targetTouches: list(all.filter(([, g]) => g.target === f.target)), changedTouches: list([[id, f]]) }));
   };
   __engine.touch = (started, moved, lifted) => {
+    // A finger that this page never saw go down (it went down on the page before) is left out.
     for (const [id, x, y] of moved) {
       const f = down.get(id);
+      if (!f) continue;
       Object.assign(f, { x, y });
       send('pointermove', 'touchmove', id, f);
     }
@@ -607,6 +609,7 @@ window.__engine = { log: [], errors: [] };
     }
     for (const [id, x, y] of lifted) {
       const f = down.get(id);
+      if (!f) continue;
       down.delete(id);
       Object.assign(f, { x, y });
       send('pointerup', 'touchend', id, f);

@@ -65,7 +65,7 @@ def bounds_of(image, colour, top=0):
 # speakers with (an analyser beside the output, looked at every 50 ms once the context runs), and a
 # page visibility that the test can set.
 PAGE_HOOKS = """
-window.__test = { peak: 0, looks: 0, hidden: false, refuse: false, touchFrame: 0 };
+window.__test = { peak: 0, looks: 0, hidden: false, refuse: false };
 (() => {
   // A browser that refuses to store (no room left): every put fails as a full quota does.
   const put = IDBObjectStore.prototype.put;
@@ -90,11 +90,6 @@ window.__test = { peak: 0, looks: 0, hidden: false, refuse: false, touchFrame: 0
     }
     return result;
   };
-  // The game's frame when a touch last reached the page: the next frame reads it.
-  for (const type of ['touchstart', 'touchmove', 'touchend'])
-    addEventListener(type, () => {
-      __test.touchFrame = typeof Browser == 'object' ? Browser.mainLoop.currentFrameNumber : 0;
-    }, { capture: true });
   Object.defineProperty(document, 'visibilityState', { get: () => (__test.hidden ? 'hidden' : 'visible') });
   Object.defineProperty(document, 'hidden', { get: () => __test.hidden });
 })();
@@ -157,21 +152,14 @@ class Game:
         self.tab.touch(list(fingers))
 
     def tap(self, x, y, running=True):
-        """A finger down for a frame of the game's and lifted (no finger lifts and touches again
-        within one frame). `running`: whether the game runs frames in this tab (one that another tab
-        replaced does not)."""
+        """A finger down for a frame of the game's and lifted, and a frame for the game to read the
+        lift (no finger lifts and touches again within one frame). `running`: whether the game runs
+        frames in this tab (one that another tab replaced does not)."""
         self.touch((1, x, y))
-        self.read() if running and not self.tab.touch_per_frame else time.sleep(0.05)
+        self.frames(1) if running else time.sleep(0.05)
         self.touch()
         if running:
-            self.read()
-
-    def read(self):
-        """Waits until the game has run a frame since the last touch reached the page: it has read
-        it. An engine that hands the page each touch in a frame of its own needs no wait."""
-        if not self.tab.touch_per_frame:
-            check(self.tab.wait_for("Browser.mainLoop.currentFrameNumber > __test.touchFrame", 10, 0.005),
-                  "the game ran no frame in 10 s after a touch")
+            self.frames(1)
 
     def gesture_tap(self, x, y, what):
         """A tap that must count as the player's gesture (it starts the sound): a touch where the
@@ -188,18 +176,20 @@ class Game:
         self.tap(*at)
 
     def drag(self, x, y, dx, dy, moves=10):
-        """A finger put down at (x, y) that moves by (dx, dy) per step, one step a frame of the game's
-        (a browser hands a page a finger's moves once a frame), and is lifted in the frame after its
-        last step (the game reads the finger once a frame)."""
+        """A finger put down at (x, y) that moves by (dx, dy) per step, each step in a frame of the
+        game's of its own (a browser hands a page a finger's moves once a frame), and is lifted in
+        the frame after its last step (the game reads the finger once a frame)."""
         self.touch((1, x, y))
         for i in range(1, moves + 1):
-            self.read()
+            self.frames(1)
             self.touch((1, x + dx * i, y + dy * i))
-        self.read()
+        if not self.tab.touch_per_frame:
+            self.frames(1)
         self.touch()
 
     def frames(self, count):
-        """Waits until the game has run `count` more frames."""
+        """Waits until the game has run `count` more frames (the touches that the page has had by now
+        are read)."""
         now = self.js("Browser.mainLoop.currentFrameNumber")
         check(self.tab.wait_for(f"Browser.mainLoop.currentFrameNumber >= {now + count}", 10, 0.01),
               f"the game ran fewer than {count} frames in 10 s")
@@ -387,7 +377,7 @@ def test_drags_and_flicks_after_full_screen(s):
     t.touch(first)
     t.touch(first, (2, 100, 500))
     for i in range(1, 11):
-        t.read()
+        t.frames(1)
         t.touch(first, (2, 100, 500 - 6 * i))
     t.pump(0.4)
     still = t.state()["player"]

@@ -187,8 +187,9 @@ class Tab:
     """One tab of a browser as the tests drive it."""
 
     cannot = {}  # what this engine cannot do here: {FULL_SCREEN: "why", ...}
-    # Whether `touch` hands the page each change in a frame of its own, as a phone's browser does;
-    # otherwise the page has it at once, and a caller that moves a finger every frame waits a frame.
+    # Whether the page has a change of `touch` in a frame after the last one's, as a phone's
+    # browser hands them over; otherwise the page has it at once, and a caller that lifts a finger
+    # in the frame after its last move waits for that frame.
     touch_per_frame = False
 
     def __init__(self, engine):
@@ -295,7 +296,7 @@ class Engine:
 # ---- Chromium ---------------------------------------------------------------------------------------
 
 class ChromiumTab(Tab):
-    touch_per_frame = True  # the protocol's touch event is answered once a frame has taken it
+    touch_per_frame = True  # a moving finger reaches the page at the start of a frame, a lift after it
     def __init__(self, engine, page):
         super().__init__(engine)
         self.page = page

@@ -3,8 +3,8 @@
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -33,6 +33,18 @@ T leerLittleEndian(std::string_view bytes, std::size_t at) {
   return value;
 }
 
+// The bits of a float and back (the browser build's library has no std::bit_cast).
+std::uint32_t bitsDe(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+float floatDe(std::uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
 bool posicionUsable(eng::Vec2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= RecorridoFantasma::kMaxCoordenada &&
          std::fabs(p.y) <= RecorridoFantasma::kMaxCoordenada;
@@ -56,8 +68,8 @@ std::string RecorridoFantasma::serialize(const Puntos& puntos) {
   ponerLittleEndian<std::uint32_t>(out, kVersion);
   ponerLittleEndian<std::uint32_t>(out, static_cast<std::uint32_t>(puntos.size()));
   for (const eng::Vec2 p : puntos) {
-    ponerLittleEndian(out, std::bit_cast<std::uint32_t>(p.x));
-    ponerLittleEndian(out, std::bit_cast<std::uint32_t>(p.y));
+    ponerLittleEndian(out, bitsDe(p.x));
+    ponerLittleEndian(out, bitsDe(p.y));
   }
   ponerLittleEndian(out, sumaFantasma(out));
   return out;
@@ -92,8 +104,8 @@ std::optional<RecorridoFantasma::Puntos> RecorridoFantasma::parse(std::string_vi
   Puntos puntos(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t at = kCabeceraBytes + 8 * i;
-    puntos[i] = {std::bit_cast<float>(leerLittleEndian<std::uint32_t>(bytes, at)),
-                 std::bit_cast<float>(leerLittleEndian<std::uint32_t>(bytes, at + 4))};
+    puntos[i] = {floatDe(leerLittleEndian<std::uint32_t>(bytes, at)),
+                 floatDe(leerLittleEndian<std::uint32_t>(bytes, at + 4))};
     if (!posicionUsable(puntos[i])) {
       why = "position " + std::to_string(i) + " is not a finite place on the field";
       return std::nullopt;

@@ -2,11 +2,13 @@
 // error: broken files (unknown components or fields, wrong types, dangling references) and broken
 // object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
 // show whole through its camera at every screen shape the game draws into, and a level scene
-// ("Level...") needs its camera adaptation, its clouds and its parallax layer. The scenes a
+// ("Level...") needs its camera adaptation, its clouds and its parallax layer. No hint may cover a
+// star, a switch, a hazard or the wisp's start at any of those shapes (hint_check.hpp). The scenes a
 // GameControl leads to must be in the content. Layouts that run but are likely mistakes are warned
 // about. A content file over the size the game reads is a problem too. Exit status 1 when anything
 // is wrong; warnings alone do not fail.
 
+#include "hint_check.hpp"
 #include "scratch_folder.hpp"
 
 #include "engine/content/scene_file.hpp"
@@ -127,8 +129,10 @@ int main(int argc, char** argv) {
                                        : eng::ContractReport();
       for (eng::Object* root : built.roots) report.checkTree(*root);
       std::vector<std::string> found = report.problems();
-      if (kind == "scenes")
+      if (kind == "scenes") {
         for (auto& p : checkLevel(name, built, scenes)) found.push_back(std::move(p));
+        for (auto& p : tools::hintProblems(content, data, name)) found.push_back(std::move(p));
+      }
       for (const auto& p : found) {
         std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
         ++problems;

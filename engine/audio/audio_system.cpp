@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -20,8 +20,8 @@ ClipLibrary::Building buildingFor(bool device) {
 }  // namespace
 
 AudioSystem::AudioSystem(World& world)
-    : System(world), clips_(buildingFor(world.backend().audioOutput() != nullptr)) {
-  output_ = world.backend().audioOutput();
+    : System(world), clips_(buildingFor(world.device().audioOutput() != nullptr)) {
+  output_ = world.device().audioOutput();
   if (!output_) output_ = &clocked_;
   std::vector<std::string> problems;
   clips_.load(world.contentDir() + "/sounds", problems);
@@ -139,7 +139,7 @@ void AudioSystem::resolveWaitingVoices() {
 }
 
 void AudioSystem::followBackendOutput() {
-  AudioOutput* wanted = world().backend().audioOutput();
+  AudioOutput* wanted = world().device().audioOutput();
   if (!wanted) wanted = &clocked_;
   if (wanted == output_) return;
   std::vector<MixVoice> voices;

@@ -159,6 +159,8 @@ void World::draw(DrawList& list) {
 
 ScreenArea World::screenArea() const { return ScreenArea::fit(frameWidth(), frameHeight()); }
 
+Device& World::device() { return backend_; }
+
 int World::frameWidth() const { return hadFrame_ ? frameWidth_ : backend_.screenWidth(); }
 int World::frameHeight() const { return hadFrame_ ? frameHeight_ : backend_.screenHeight(); }
 

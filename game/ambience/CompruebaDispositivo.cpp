@@ -1,6 +1,5 @@
 #include "game/ambience/CompruebaDispositivo.hpp"
 
-#include "engine/core/backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_chars.hpp"
 #include "engine/core/object.hpp"

@@ -1,6 +1,6 @@
 #include "game/ambience/FPSTarget.hpp"
 
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
@@ -12,8 +12,8 @@ void FPSTarget::describe(eng::TypeBuilder<FPSTarget>& t) {
 }
 ENGINE_REGISTER_TYPE(FPSTarget);
 
-void FPSTarget::onCreate() { world().backend().setTargetFrameRate(target); }
+void FPSTarget::onCreate() { world().device().setTargetFrameRate(target); }
 
 void FPSTarget::onFrame() {
-  if (world().backend().targetFrameRate() != target) world().backend().setTargetFrameRate(target);
+  if (world().device().targetFrameRate() != target) world().device().setTargetFrameRate(target);
 }

@@ -1,6 +1,6 @@
 #include "game/menus/BotonOpcionesTwitterDevController.hpp"
 
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/time.hpp"
@@ -42,8 +42,8 @@ void BotonOpcionesTwitterDevController::onStart() {
 eng::Routine BotonOpcionesTwitterDevController::IniciarTwitter() {
   eng::World& w = world();
   const float antes = w.time().timeSinceSceneLoad();
-  w.backend().openUrl(direcciones::urlTwitterApp);
+  w.device().openUrl(direcciones::urlTwitterApp);
   // Both readings fall in the same frame: the web page opens every time, after the app address.
-  if (w.time().timeSinceSceneLoad() <= antes + 1.0f) w.backend().openUrl(direcciones::urlTwitterWeb);
+  if (w.time().timeSinceSceneLoad() <= antes + 1.0f) w.device().openUrl(direcciones::urlTwitterWeb);
   co_await eng::WaitFrame{};
 }

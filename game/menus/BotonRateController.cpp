@@ -1,6 +1,6 @@
 #include "game/menus/BotonRateController.hpp"
 
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -25,7 +25,7 @@ void BotonRateController::onStart() {
 
 void BotonRateController::actuar() {
   eng::World& w = world();
-  w.backend().openUrl(direcciones::storeUrl(w.applicationId()));
+  w.device().openUrl(direcciones::storeUrl(w.applicationId()));
   if (DataManager* data = w.findByType<DataManager>()) data->AsignarRateMostrado(true);
   startRoutine(IniciarAgradecimiento());
 }

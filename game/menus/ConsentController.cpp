@@ -1,6 +1,6 @@
 #include "game/menus/ConsentController.hpp"
 
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
@@ -40,10 +40,10 @@ void ConsentController::describe(eng::TypeBuilder<ConsentController>& t) {
 }
 ENGINE_REGISTER_TYPE(ConsentController);
 
-void ConsentController::BotonLink1Tocado() { world().backend().openUrl(direcciones::urlLink1); }
-void ConsentController::BotonLink2Tocado() { world().backend().openUrl(direcciones::urlLink2); }
-void ConsentController::BotonLink3Tocado() { world().backend().openUrl(direcciones::urlLink3); }
-void ConsentController::BotonLink4Tocado() { world().backend().openUrl(direcciones::urlLink4); }
+void ConsentController::BotonLink1Tocado() { world().device().openUrl(direcciones::urlLink1); }
+void ConsentController::BotonLink2Tocado() { world().device().openUrl(direcciones::urlLink2); }
+void ConsentController::BotonLink3Tocado() { world().device().openUrl(direcciones::urlLink3); }
+void ConsentController::BotonLink4Tocado() { world().device().openUrl(direcciones::urlLink4); }
 
 void ConsentController::responder(bool& tocado, int consent, const char* linea, const char* boton) {
   if (botonAceptarTocado || botonRechazarTocado) return;

@@ -1,6 +1,6 @@
 #include "game/menus/PrimeraVezController.hpp"
 
-#include "engine/core/backend.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -21,7 +21,7 @@ void PrimeraVezController::onStart() {
     prefs.setInt("Consent", 0);
     prefs.setInt("musicaActivada", 0);
     prefs.setInt("idioma", 0);
-    if (world().backend().systemLanguage() == "es") prefs.setInt("idioma", 1);
+    if (world().device().systemLanguage() == "es") prefs.setInt("idioma", 1);
     prefs.setInt("primeraVez", 1);
     // The splash and the overlay already speak the language just stored.
     LocalizationGame::setLanguaje(world());

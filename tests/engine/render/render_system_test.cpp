@@ -27,8 +27,8 @@ std::vector<DrawShape> shapesOf(const eng::DrawList& list) {
 
 std::vector<DrawShape> drawFrame(eng::World& world) {
   eng::DrawList list;
-  world.system<eng::RenderSystem>().collect(list, world.backend().screenWidth(),
-                                            world.backend().screenHeight());
+  world.system<eng::RenderSystem>().collect(list, world.device().screenWidth(),
+                                            world.device().screenHeight());
   return shapesOf(list);
 }
 

@@ -13,16 +13,14 @@
 // platform/sdl/ (the window), platform/web/ (the browser) and platform/headless/ (tests, tools)
 // implement it.
 
+#include "engine/core/device.hpp"
 #include "engine/input/frame_input.hpp"
-
-#include <string>
 
 namespace eng {
 
-class AudioOutput;
 class DrawList;
 
-class Backend {
+class Backend : public Device {
  public:
   virtual ~Backend() = default;
 
@@ -35,23 +33,7 @@ class Backend {
   virtual void present(const DrawList& list) { (void)list; }
   // True once the user asked to quit (the window was closed).
   virtual bool quitRequested() const { return false; }
-
-  virtual int screenWidth() const = 0;
-  virtual int screenHeight() const = 0;
-  virtual int targetFrameRate() const { return targetFrameRate_; }
-  virtual void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
-
-  // Preferred language of the user as a two-letter code ("en", "es"...); "en" when unknown.
-  virtual std::string systemLanguage() const = 0;
-  // Opens an address with the system. Addresses come from the program's own settings.
-  virtual void openUrl(const std::string& url) = 0;
-  // Where the audio system sends its mix; null when the game runs silent. Not owned.
-  virtual AudioOutput* audioOutput() const { return audioOutput_; }
-  void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
-
- protected:
-  int targetFrameRate_ = 60;
-  AudioOutput* audioOutput_ = nullptr;
+  // Device services (screen size, frame rate, language, addresses, audio output): core/device.hpp.
 };
 
 }  // namespace eng

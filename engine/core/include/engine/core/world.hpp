@@ -38,6 +38,7 @@
 namespace eng {
 
 class Backend;
+class Device;
 struct BuiltObjects;
 
 struct WorldConfig {
@@ -122,7 +123,9 @@ class World {
   ScreenArea screenArea() const;
   // The back key and focus losses the backend reported at the start of this frame.
   const AppEvents& appEvents() const { return appEvents_; }
-  Backend& backend() { return backend_; }
+  // The device's services (addresses, language, frame rate, audio output), for behaviours and
+  // systems.
+  Device& device();
   Preferences& preferences() { return *preferences_; }
   // The scene's random numbers, seeded again from the scene's name at every load.
   Random& random() { return random_; }

@@ -3,7 +3,7 @@
 // pinned on the start, one beside a spinning bar that only covers it as it turns, one past the
 // screen's edge at 9:21 only, and one in the clear that nothing may be said of.
 
-#include "tools/hint_check.hpp"
+#include "hint_check.hpp"
 
 #include "support/scratch.hpp"
 

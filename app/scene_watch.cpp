@@ -95,7 +95,7 @@ void SceneWatch::reload(Clock::time_point now) {
     }
     if (errors.size() > kShownMessages)
       shown.push_back("and " + std::to_string(errors.size() - kShownMessages) + " more (see the console)");
-    showError(scene_ + " did not reload; the previous version plays on.\n" + joined(shown, "\n"));
+    showError(headline() + joined(shown, "\n"));
     return;
   }
   watcher_.watch(check.files, now);
@@ -104,7 +104,7 @@ void SceneWatch::reload(Clock::time_point now) {
   world_.system<eng::AnimSystem>().forgetControllers();
   if (!world_.loadSceneNow(scene_)) {
     // Changed again since the check (the world has said why): the next change is tried again.
-    showError(scene_ + " did not reload; the previous version plays on.\nSee the console.");
+    showError(headline() + "See the console.");
     return;
   }
   clearError();
@@ -113,6 +113,10 @@ void SceneWatch::reload(Clock::time_point now) {
   eng::logInfo(
       "watch: ", scene_, " reloaded",
       warnings ? " (" + std::to_string(warnings) + (warnings == 1 ? " warning)" : " warnings)") : "");
+}
+
+std::string SceneWatch::headline() const {
+  return "<color=#FFD23F>" + scene_ + " did not reload; the previous version plays on.</color>\n";
 }
 
 void SceneWatch::say(const tools::SceneCheck& check) {
@@ -135,7 +139,7 @@ void SceneWatch::showError(const std::string& text) {
     area.anchoredPosition = {0, -24};
     area.size = {-48, 640};
     auto& back = panel.addComponent<eng::Image>();
-    back.color = eng::Color::rgba8(90, 12, 20, 230);
+    back.color = eng::Color::rgba8(90, 12, 20, 245);
     back.raycastTarget = false;
     eng::Object& message = world_.createObject("Message", &panel);
     auto& inside = message.addComponent<eng::Rect>();

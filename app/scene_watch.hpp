@@ -35,7 +35,8 @@ class SceneWatch {
 
   const std::string& scene() const { return scene_; }
   const std::vector<std::string>& watched() const { return watcher_.paths(); }
-  // The reloads done so far, and what the screen shows of the last refused one ("" when none).
+  // The reloads done so far, and what the screen shows of the last refused one ("" when none; the
+  // text's markup included).
   int reloads() const { return reloads_; }
   const std::string& shownError() const { return shownError_; }
 
@@ -46,6 +47,7 @@ class SceneWatch {
   void reload(Clock::time_point now);
   // The checker's messages on the console.
   static void say(const tools::SceneCheck& check);
+  std::string headline() const;
   void showError(const std::string& text);
   void clearError();
 

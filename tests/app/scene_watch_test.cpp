@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -179,6 +180,18 @@ TEST_F(WatchedLevel, ABrokenFileKeepsThePreviousVersionPlayingWithItsErrorShownU
     EXPECT_FALSE(shownPanel());
     EXPECT_EQ(watch->shownError(), "");
   }
+}
+
+TEST_F(WatchedLevel, APrefabTheSceneNamesBeforeItExistsIsWatchedForUntilItComes) {
+  t.log.expectError("Muro");
+  replaceIn(file("scenes", "Level1.1"), "\"prefab\": \"Wall\"", "\"prefab\": \"Muro\"");
+  frames(90);
+  EXPECT_EQ(watch->reloads(), 0);
+  EXPECT_NE(watch->shownError().find("Muro"), std::string::npos) << watch->shownError();
+  // Made afterwards, with the scene left as it is, it is seen and the scene loads.
+  fs::copy_file(file("prefabs", "Wall"), file("prefabs", "Muro"));
+  EXPECT_LE(untilReloaded(), 1s);
+  EXPECT_EQ(watch->shownError(), "");
 }
 
 TEST_F(WatchedLevel, AFileCaughtInTheMiddleOfAWriteIsReadOnceWhole) {

@@ -71,7 +71,8 @@ bool SceneCheck::ok() const {
 }
 
 namespace {
-// A prefab that does not load stops the scene that holds it with the same message: said once.
+// A prefab that does not load stops the scene that holds it with its message inside the scene's:
+// said once, inside the scene's.
 std::vector<std::string> eachOnce(
     const SceneCheck& c, const std::function<void(const FileCheck&, std::vector<std::string>&)>& take) {
   std::vector<std::string> out;
@@ -79,6 +80,12 @@ std::vector<std::string> eachOnce(
   for (const FileCheck& p : c.prefabs) take(p, out);
   std::set<std::string> seen;
   std::erase_if(out, [&seen](const std::string& m) { return !seen.insert(m).second; });
+  const std::vector<std::string> all = out;
+  std::erase_if(out, [&all](const std::string& m) {
+    return std::any_of(all.begin(), all.end(), [&m](const std::string& o) {
+      return o.size() > m.size() && o.find(m) != std::string::npos;
+    });
+  });
   return out;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scene_checks.hpp"
 
+#include "hint_check.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/registry.hpp"
@@ -69,7 +71,8 @@ bool SceneCheck::ok() const {
 }
 
 namespace {
-// A prefab that does not load stops the scene that holds it with the same message: said once.
+// A prefab that does not load stops the scene that holds it with its message inside the scene's:
+// said once, inside the scene's.
 std::vector<std::string> eachOnce(
     const SceneCheck& c, const std::function<void(const FileCheck&, std::vector<std::string>&)>& take) {
   std::vector<std::string> out;
@@ -77,6 +80,12 @@ std::vector<std::string> eachOnce(
   for (const FileCheck& p : c.prefabs) take(p, out);
   std::set<std::string> seen;
   std::erase_if(out, [&seen](const std::string& m) { return !seen.insert(m).second; });
+  const std::vector<std::string> all = out;
+  std::erase_if(out, [&all](const std::string& m) {
+    return std::any_of(all.begin(), all.end(), [&m](const std::string& o) {
+      return o.size() > m.size() && o.find(m) != std::string::npos;
+    });
+  });
   return out;
 }
 }  // namespace
@@ -128,8 +137,10 @@ FileCheck SceneChecks::check(const std::string& kind, const std::string& name,
                                    : eng::ContractReport();
   for (eng::Object* root : built.roots) report.checkTree(*root);
   std::vector<std::string> found = report.problems();
-  if (kind == "scenes")
+  if (kind == "scenes") {
     for (auto& p : checkLevel(name, built, names("scenes"))) found.push_back(std::move(p));
+    for (auto& p : hintProblems(content_, data_, name)) found.push_back(std::move(p));
+  }
   for (const auto& p : found) out.problems.push_back(out.file + ": " + p);
   for (const auto& w : report.warnings()) out.warnings.push_back(out.file + ": " + w);
   return out;

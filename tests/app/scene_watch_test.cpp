@@ -182,6 +182,18 @@ TEST_F(WatchedLevel, ABrokenFileKeepsThePreviousVersionPlayingWithItsErrorShownU
   }
 }
 
+TEST_F(WatchedLevel, APrefabTheSceneNamesBeforeItExistsIsWatchedForUntilItComes) {
+  t.log.expectError("Muro");
+  replaceIn(file("scenes", "Level1.1"), "\"prefab\": \"Wall\"", "\"prefab\": \"Muro\"");
+  frames(90);
+  EXPECT_EQ(watch->reloads(), 0);
+  EXPECT_NE(watch->shownError().find("Muro"), std::string::npos) << watch->shownError();
+  // Made afterwards, with the scene left as it is, it is seen and the scene loads.
+  fs::copy_file(file("prefabs", "Wall"), file("prefabs", "Muro"));
+  EXPECT_LE(untilReloaded(), 1s);
+  EXPECT_EQ(watch->shownError(), "");
+}
+
 TEST_F(WatchedLevel, AFileCaughtInTheMiddleOfAWriteIsReadOnceWhole) {
   const std::string path = file("scenes", "Level1.1");
   const std::string whole = eng::files::readAll(path).value_or("");

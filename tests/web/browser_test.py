@@ -567,9 +567,10 @@ def test_rotation_keeps_the_field_in_view(s):
     t.wait_until_playing()
     for width, height, orientation in ((PHONE[1], PHONE[0], "landscape"), (PHONE[0], PHONE[1], "portrait")):
         t.tab.viewport(width, height)
-        # Within a CSS pixel: WebKit lays the page out in 1/64 px, and its 100vh of an 844 px tall
-        # window is 843.98 px.
-        t.wait(lambda st: all(abs(got - want * s.scale) <= s.scale for got, want in zip(st["screen"], (width, height))),
+        # The game's screen is the canvas's backing store, which has the page's shape (its pixels
+        # per CSS pixel follow the picture's need, not always the device's).
+        canvas = "[Module.canvas.width, Module.canvas.height]"
+        t.wait(lambda st: st["screen"] == t.js(canvas) and (st["screen"][0] > st["screen"][1]) == (width > height),
                5, f"{orientation}: the game did not follow")
         t.pump(0.3)
         shot = t.screenshot()

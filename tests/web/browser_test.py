@@ -568,10 +568,12 @@ def test_rotation_keeps_the_field_in_view(s):
     for width, height, orientation in ((PHONE[1], PHONE[0], "landscape"), (PHONE[0], PHONE[1], "portrait")):
         t.tab.viewport(width, height)
         # The game's screen is the canvas's backing store, which has the page's shape (its pixels
-        # per CSS pixel follow the picture's need, not always the device's).
+        # per CSS pixel follow the picture's need, not always the device's), within a CSS pixel:
+        # WebKit lays the page out in 1/64 px, its 844 px tall window holds a canvas 843.98 px tall,
+        # and SDL takes 843 of them for the game's screen and 843.98 for the canvas's pixels.
         canvas = "[Module.canvas.width, Module.canvas.height]"
-        t.wait(lambda st: st["screen"] == t.js(canvas) and (st["screen"][0] > st["screen"][1]) == (width > height),
-               5, f"{orientation}: the game did not follow")
+        t.wait(lambda st: all(abs(a - b) <= s.scale for a, b in zip(st["screen"], t.js(canvas))) and
+               (st["screen"][0] > st["screen"][1]) == (width > height), 5, f"{orientation}: the game did not follow")
         t.pump(0.3)
         shot = t.screenshot()
         rim = [(x, y) for x, y, p in shot.pixels(2) if near(p, RIM)]

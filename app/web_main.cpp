@@ -7,20 +7,23 @@
 // T ms" (T since the page started loading), "scene: NAME" at each scene change, "replay: finished
 // at frame N" at the end of a replay, and with the page option bench=SCENE "bench SCENE: ..." with
 // the frame cost of SCENE (bench/web_bench.py reads it). Module.gameState() gives the state a test
-// looks at (scene, pause, stopwatch, the wisp), read without touching anything.
+// looks at (scene, pause, stopwatch, the wisp, the world's attempts), read without touching anything.
 
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/backing_store.hpp"
 #include "engine/platform/page_options.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/CheckPause.hpp"
+#include "game/flow/DataManager.hpp"
 #include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/hud/TiempoLevelController.hpp"
@@ -284,8 +287,16 @@ std::string jsonText(const std::string& s) {
 
 }  // namespace
 
+extern "C" double starwisp_backing_scale(double cssWidth, double cssHeight, double devicePixelRatio);
 extern "C" const char* starwisp_state();
 extern "C" const char* starwisp_where(const char* name);
+
+// Canvas pixels per CSS pixel (app/web/library_backing_store.js asks, for SDL): enough for the
+// game's area to be as high as its UI's reference picture.
+extern "C" EMSCRIPTEN_KEEPALIVE double starwisp_backing_scale(double cssWidth, double cssHeight,
+                                                              double devicePixelRatio) {
+  return eng::backingScale(cssWidth, cssHeight, devicePixelRatio, eng::Canvas::kReferenceResolution.y);
+}
 
 // What a test looks at, as JSON; reading it changes nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_state() {
@@ -295,12 +306,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_state() {
   const CheckPause* pause = CheckPause::instance();
   const TiempoLevelController* clock = w.findByType<TiempoLevelController>();
   const PlayerController* player = w.findByType<PlayerController>();
+  const DataManager* data = w.findByType<DataManager>();
   out = "{\"scene\":" + jsonText(w.sceneName()) +
         ",\"paused\":" + (pause && pause->juegoPausado ? "true" : "false") +
         ",\"pausePanel\":" + (w.findByName("BotonPausaResume") ? "true" : "false") +
         ",\"stopwatch\":" + (clock ? jsonText(clock->DevuelveTiempoFormatoReloj()) : "null") +
         ",\"screen\":[" + std::to_string(w.frameWidth()) + "," + std::to_string(w.frameHeight()) + "]" +
-        ",\"dashes\":" + std::to_string(app->dashes) + ",\"lasting\":" + (app->lasting ? "true" : "false");
+        ",\"dashes\":" + std::to_string(app->dashes) + ",\"lasting\":" + (app->lasting ? "true" : "false") +
+        ",\"attempts\":" + (data ? std::to_string(data->DevuelveIntentos()) : "null");
   if (player) {
     const eng::Vec3 at = player->object().position();
     out += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";

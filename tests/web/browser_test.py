@@ -313,9 +313,16 @@ def test_first_scene_opens(s):
     check(share(splash, SPLASH) > 0.5, "the splash's background does not fill the screen")
     check(share(splash, STAR) > 0.002, "no star on the splash")
     s.tab.wait(lambda st: st["scene"] == "Inicio", 1, "the splash left the first scene")
-    s.tab.pump(2.5)
-    button = bounds_of(s.tab.screenshot(), STAR, top=full.height // 2)
-    check(button and button[2] - button[0] > 60 * s.scale, "no Accept button on the consent overlay after the splash")
+    # The overlay fades in after the splash: looked for in small pictures (a loaded machine is slow).
+    def wide_button(shot, scale):
+        box = bounds_of(shot, STAR, top=shot.height // 2)
+        return box and box[2] - box[0] > 60 * scale
+
+    deadline = time.monotonic() + 8
+    while not wide_button(s.tab.screenshot(1.0 / s.scale), 1) and time.monotonic() < deadline:
+        s.tab.pump(0.2)
+    s.tab.pump(0.5)  # the end of the fade
+    check(wide_button(s.tab.screenshot(), s.scale), "no Accept button on the consent overlay after the splash")
     check(s.tab.notice() is None, f"a notice on a first visit: {s.tab.notice()}")
     s.tab.no_errors()
 

@@ -19,6 +19,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -213,7 +214,7 @@ struct EngineScene {
     }
     world.createObject("Steps").addComponent<StressStepCounter>().clock = &clock;
   }
-  void step() { world.frame(); }
+  void step() { eng::runFrame(backend, world); }
   Outcome outcome() const {
     std::vector<std::pair<eng::Vec2, eng::Vec2>> states;
     for (const eng::Body* b : circles) states.emplace_back(b->object().position().xy(), b->velocity());

@@ -50,7 +50,7 @@ void BM_SceneryFrame(benchmark::State& state) {
         return;
       }
     }
-  bench::timeFrames(state, world);  // after 240 frames, every kind under way
+  bench::timeFrames(state, backend, world);  // after 240 frames, every kind under way
   eng::Log::setSink(std::move(quiet));
   state.counters["obstacles"] = placed;
 }

@@ -1,5 +1,7 @@
 // The game executable: parses the command line, picks a backend and runs the frame loop.
 
+#include "scene_watch.hpp"
+
 #include "engine/audio/clocked_audio_output.hpp"
 #include "engine/core/data_folder.hpp"
 #include "engine/core/files.hpp"
@@ -197,6 +199,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!world.loadSceneNow(scene)) return 1;
+  // --watch: the running scene reloads when its files change (scene_watch.hpp).
+  std::unique_ptr<SceneWatch> watch;
+  if (options->watch && !(watch = SceneWatch::start(world, error))) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
 
   long frames = options->frames;
   // A replay without --frames runs to the end of its recording.
@@ -212,6 +220,7 @@ int main(int argc, char** argv) {
     const eng::FrameInput input = backend->beginFrame();
     const eng::FrameOutput output = world.frame(input, backend->frameList());
     if (output.picture) backend->present(*output.picture);
+    if (watch) watch->frame(SceneWatch::Clock::now());
     if (f == 0 && sayFirstFrame) {
       std::fputs("first frame presented\n", stderr);
       std::fflush(stderr);

@@ -26,6 +26,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -214,7 +215,9 @@ struct EngineScene {
     }
     world.createObject("Steps").addComponent<StressStepCounter>().clock = &clock;
   }
-  void step() { eng::runFrame(backend, world); }
+  // Not inlined, so that an instruction count (valgrind --tool=callgrind) can set the two steps
+  // side by side, which a busy machine's timings cannot.
+  [[gnu::noinline]] void step() { eng::runFrame(backend, world); }
   Outcome outcome() const {
     std::vector<std::pair<eng::Vec2, eng::Vec2>> states;
     for (const eng::Body* b : circles) states.emplace_back(b->object().position().xy(), b->velocity());
@@ -298,7 +301,7 @@ struct BareScene : b2ContactListener {
     if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) ++entries;
   }
 
-  void step() {
+  [[gnu::noinline]] void step() {
     for (int i = 0; i < n; ++i) {
       b2Body* b = circles[static_cast<std::size_t>(i)];
       const eng::Vec2 f = pushOf(i, stepIndex);
@@ -341,11 +344,18 @@ struct BareScene : b2ContactListener {
 
 // ------------------------------------------------------------------ the run
 
+// A block's processor seconds, and its wall-clock seconds (the clock of Box2D's own profile).
+struct BlockTime {
+  double processor = 0, wall = 0;
+};
+
 template <class Scene>
-double timeBlock(Scene& scene, int steps) {
+BlockTime timeBlock(Scene& scene, int steps) {
   const double t0 = bench::threadSeconds();
+  const auto w0 = std::chrono::steady_clock::now();
   for (int i = 0; i < steps; ++i) scene.step();
-  return bench::threadSeconds() - t0;
+  return {bench::threadSeconds() - t0,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count()};
 }
 
 // Arguments: N, the number of steps, how many circles ask for continuous collision.
@@ -357,26 +367,30 @@ void BM_StressScene(benchmark::State& state) {
   for (auto _ : state) {
     EngineScene engine(n, continuous);
     BareScene bare(n, continuous);
-    double engineSeconds = 0, bareSeconds = 0;
+    double engineSeconds = 0, bareSeconds = 0, engineWallSeconds = 0;
     const double simulatedBefore = engine.world.system<eng::PhysicsWorld>().simulationSeconds();
     std::vector<double> ratios;
     for (int done = 0; done < steps; done += kStepsPerBlock) {
       const int block = std::min(kStepsPerBlock, steps - done);
-      const double e = timeBlock(engine, block), b = timeBlock(bare, block);
-      engineSeconds += e;
-      bareSeconds += b;
-      ratios.push_back(e / b);
+      const BlockTime e = timeBlock(engine, block), b = timeBlock(bare, block);
+      engineSeconds += e.processor;
+      engineWallSeconds += e.wall;
+      bareSeconds += b.processor;
+      ratios.push_back(e.processor / b.processor);
     }
     const Outcome eo = engine.outcome(), bo = bare.outcome();
     benchmark::DoNotOptimize(eo);
     benchmark::DoNotOptimize(bo);
     const double engineUs = engineSeconds / steps * 1e6, bareUs = bareSeconds / steps * 1e6;
-    // The engine's own work, apart from Box2D's step in its world (by Box2D's profile): what the
-    // engine adds per body, whatever the two worlds' diverging play makes Box2D itself do.
+    // The engine's own work, apart from Box2D's step in its world: what the engine adds per body,
+    // whatever the two worlds' diverging play makes Box2D itself do. Box2D's profile is wall-clock
+    // time, so it is taken from the engine's wall-clock time (which holds it whole): never below 0,
+    // though a busy machine's waits fall on both.
     const double box2dUs =
         (engine.world.system<eng::PhysicsWorld>().simulationSeconds() - simulatedBefore) / steps * 1e6;
+    const double engineWallUs = engineWallSeconds / steps * 1e6;
     state.counters["box2d_us"] = box2dUs;
-    state.counters["engine_own_ns_per_body"] = (engineUs - box2dUs) * 1e3 / bodies;
+    state.counters["engine_own_ns_per_body"] = (engineWallUs - box2dUs) * 1e3 / bodies;
     state.counters["engine_us"] = engineUs;
     state.counters["bare_us"] = bareUs;
     state.counters["ratio"] = bench::median(ratios);

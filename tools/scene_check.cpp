@@ -1,81 +1,21 @@
 // Loads the interface texts and every scene and prefab under a content folder and reports every
 // error: broken files (unknown components or fields, wrong types, dangling references) and broken
-// object-layout contracts of the classes in them. A level's field (the walls below "Limites") must
-// show whole through its camera at every screen shape the game draws into, and a level scene
-// ("Level...") needs its camera adaptation, its clouds and its parallax layer. The scenes a
-// GameControl leads to must be in the content. Layouts that run but are likely mistakes are warned
-// about. A content file over the size the game reads is a problem too. Exit status 1 when anything
-// is wrong; warnings alone do not fail.
+// object-layout contracts of the classes in them, with the rules of a level (scene_checks.hpp).
+// Layouts that run but are likely mistakes are warned about. A content file over the size the game
+// reads is a problem too. Exit status 1 when anything is wrong; warnings alone do not fail.
 
+#include "scene_checks.hpp"
 #include "scratch_folder.hpp"
 
-#include "engine/content/scene_file.hpp"
 #include "engine/core/files.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/registry.hpp"
-#include "engine/core/world.hpp"
-#include "engine/platform/headless/headless_backend.hpp"
-#include "game/ambience/CompruebaDispositivo.hpp"
-#include "game/ambience/CreadorNubes.hpp"
-#include "game/ambience/ParalaxBackground.hpp"
-#include "game/flow/GameControl.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json")
-      names.push_back(fs::relative(e.path(), dir).replace_extension().generic_string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-template <class T>
-const T* findIn(const std::vector<std::shared_ptr<eng::Object>>& objects) {
-  for (const auto& o : objects)
-    if (const T* t = o->getBehaviour<T>()) return t;
-  return nullptr;
-}
-
-// The field and the ambience of a level scene, and the scenes its GameControl leads to.
-std::vector<std::string> checkLevel(const std::string& name, const eng::BuiltObjects& built,
-                                    const std::vector<std::string>& scenes) {
-  std::vector<std::string> problems;
-  if (const auto* control = findIn<GameControl>(built.objects)) {
-    const std::pair<const char*, const std::string*> targets[] = {
-        {"SiguienteLevelName", &control->SiguienteLevelName}, {"primerLevel", &control->primerLevel}};
-    for (const auto& [field, target] : targets)
-      if (!target->empty() && !std::binary_search(scenes.begin(), scenes.end(), *target))
-        problems.push_back("GameControl." + std::string(field) + " names \"" + *target +
-                           "\", but the content has no scene of that name");
-  }
-  const auto* camera = findIn<CompruebaDispositivo>(built.objects);
-  const eng::Object* field = nullptr;
-  for (const eng::Object* root : built.roots)
-    if (root->name() == "Limites") field = root;
-  if (camera && field) problems = camera->CampoFueraDeVista(*field);
-  if (name.starts_with("Level")) {
-    if (!camera) problems.push_back("a level needs CompruebaDispositivo on its camera");
-    if (!field) problems.push_back("a level needs its field's walls below an object named \"Limites\"");
-    if (!findIn<CreadorNubes>(built.objects)) problems.push_back("a level needs clouds (a CreadorNubes)");
-    if (!findIn<ParalaxBackground>(built.objects))
-      problems.push_back("a level needs a parallax layer (a ParalaxBackground)");
-  }
-  return problems;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -85,7 +25,6 @@ int main(int argc, char** argv) {
   const std::string content = argv[1];
   const tools::ScratchFolder scratch("starwisp-scene-check");
   if (scratch.failed("scene_check")) return 2;
-  const std::string& data = scratch.path();
   int problems = 0, warnings = 0, checked = 0;
 
   // Every file the game reads as text has its size cap (the biggest shipped is a few dozen KiB):
@@ -107,35 +46,21 @@ int main(int argc, char** argv) {
     if (!LocalizationGame::loadTable(content)) ++problems;
   }
 
-  eng::HeadlessBackend backend;
-  const std::vector<std::string> scenes = namesIn(fs::path(content) / "scenes");
+  const tools::SceneChecks checks(content, scratch.path());
   for (const std::string& kind : {std::string("scenes"), std::string("prefabs")}) {
-    for (const std::string& name : namesIn(fs::path(content) / kind)) {
-      // A fresh world per file, so that one file's objects never hide another's errors.
-      eng::World world(backend, {.contentDir = content, .dataDir = data});
-      eng::SceneFile file(world);
-      std::string error;
-      const auto built = kind == "scenes" ? file.buildScene(name, error) : file.buildPrefab(name, error);
+    for (const std::string& name : checks.names(kind)) {
+      const tools::FileCheck file = kind == "scenes" ? checks.checkScene(name) : checks.checkPrefab(name);
       ++checked;
-      if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        ++problems;
-        continue;
-      }
-      eng::ContractReport report = kind == "scenes"
-                                       ? eng::ContractReport({built.roots.begin(), built.roots.end()})
-                                       : eng::ContractReport();
-      for (eng::Object* root : built.roots) report.checkTree(*root);
-      std::vector<std::string> found = report.problems();
-      if (kind == "scenes")
-        for (auto& p : checkLevel(name, built, scenes)) found.push_back(std::move(p));
-      for (const auto& p : found) {
-        std::fprintf(stderr, "%s/%s/%s.json: %s\n", content.c_str(), kind.c_str(), name.c_str(), p.c_str());
+      if (!file.error.empty()) {
+        std::fprintf(stderr, "%s\n", file.error.c_str());
         ++problems;
       }
-      for (const auto& w : report.warnings()) {
-        std::fprintf(stderr, "%s/%s/%s.json: warning: %s\n", content.c_str(), kind.c_str(), name.c_str(),
-                     w.c_str());
+      for (const auto& p : file.problems) {
+        std::fprintf(stderr, "%s\n", p.c_str());
+        ++problems;
+      }
+      for (const auto& w : file.warnings) {
+        std::fprintf(stderr, "warning: %s\n", w.c_str());
         ++warnings;
       }
     }

@@ -392,6 +392,10 @@ BuiltObjects Builder::buildPrefabFile(World& world, const std::string& name, int
 
 }  // namespace
 
+void SceneFile::forgetParsedPrefabs(World& world) {
+  if (auto* cache = world.findSystem<PrefabCache>()) cache->files.clear();
+}
+
 BuiltObjects SceneFile::buildPrefab(const std::string& name, std::string& error) {
   return Builder::buildPrefabFile(world_, name, 0, error);
 }

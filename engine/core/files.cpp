@@ -34,6 +34,8 @@ std::string folderOf(const std::string& path) {
   return parent.empty() ? std::string(".") : parent.string();
 }
 
+thread_local ReadLog* innermostReadLog = nullptr;
+
 std::function<void(const std::string&)>& folderChangeListener() {
   static std::function<void(const std::string&)> listener;
   return listener;
@@ -197,7 +199,16 @@ bool canWrite(const std::string& path, std::string& why) {
   return false;
 }
 
+ReadLog::ReadLog() : outer_(innermostReadLog) { innermostReadLog = this; }
+
+ReadLog::~ReadLog() { innermostReadLog = outer_; }
+
+void ReadLog::note(const std::string& path) {
+  for (ReadLog* log = innermostReadLog; log; log = log->outer_) log->paths_.insert(path);
+}
+
 std::optional<std::string> readAll(const std::string& path, std::size_t maxBytes, std::string* why) {
+  ReadLog::note(path);
   const auto refuse = [&](std::string what) -> std::optional<std::string> {
     if (why) *why = std::move(what);
     return std::nullopt;
@@ -236,6 +247,7 @@ std::optional<std::string> readAll(const std::string& path, std::size_t maxBytes
 }
 
 bool exists(const std::string& path) {
+  ReadLog::note(path);
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }

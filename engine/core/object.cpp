@@ -176,6 +176,11 @@ void Object::setLocalRotation(float degrees) {
   localEuler_.z = degrees;
   localTransformChanged(false);
 }
+void Object::setLocalPose(Vec3 p, float degrees) {
+  localPosition_ = p;
+  localEuler_.z = degrees;
+  localTransformChanged(false);
+}
 void Object::setLocalScale(Vec3 s) {
   localScale_ = s;
   localTransformChanged(true);

@@ -66,12 +66,23 @@ void Body::setBodyType(BodyType t) {
   if (inSimulation()) physics_->applyBodyType(*this);
 }
 
+namespace {
+// Off the hot paths of the setters (a scene's scripts call them for every body, every step).
+[[gnu::cold, gnu::noinline]] void reportNotFinite(const Body& b, const char* what, Vec2 v,
+                                                  const char* outcome) {
+  logError(b.object().path(), ", Body: ", what, " (", v.x, ", ", v.y, ") is not finite; ", outcome);
+}
+[[gnu::cold, gnu::noinline]] void reportNotFinite(const Body& b, float degreesPerSecond) {
+  logError(b.object().path(), ", Body: angular velocity ", degreesPerSecond,
+           " is not finite; the angular velocity stays as it was");
+}
+}  // namespace
+
 Vec2 Body::velocity() const { return inSimulation() ? physics_->velocity(*this) : keptVelocity_; }
 
 void Body::setVelocity(Vec2 v) {
   if (!finite(v)) {
-    logError(object().path(), ", Body: velocity (", v.x, ", ", v.y,
-             ") is not finite; the velocity stays as it was");
+    reportNotFinite(*this, "velocity", v, "the velocity stays as it was");
     return;
   }
   if (inSimulation())
@@ -86,8 +97,7 @@ float Body::angularVelocity() const {
 
 void Body::setAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) {
-    logError(object().path(), ", Body: angular velocity ", degreesPerSecond,
-             " is not finite; the angular velocity stays as it was");
+    reportNotFinite(*this, degreesPerSecond);
     return;
   }
   if (inSimulation())
@@ -98,7 +108,7 @@ void Body::setAngularVelocity(float degreesPerSecond) {
 
 void Body::addForce(Vec2 force) {
   if (!finite(force)) {
-    logError(object().path(), ", Body: force (", force.x, ", ", force.y, ") is not finite; it is ignored");
+    reportNotFinite(*this, "force", force, "it is ignored");
     return;
   }
   if (inSimulation()) physics_->addForce(*this, force);

@@ -1,10 +1,11 @@
 #include "engine/physics/physics_world.hpp"
 
+#include "detail/physics_world_impl.hpp"
+
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/area_effector.hpp"
 #include "engine/physics/body.hpp"
-#include "detail/physics_world_impl.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,7 @@ void PhysicsWorld::addEffector(AreaEffector& effector) {
   auto& list = impl_->effectors;
   if (std::find(list.begin(), list.end(), &effector) != list.end()) return;
   list.push_back(&effector);
+  impl_->effectorCollidersStale = true;
   // Its triggers now push whatever enters them: their pairs are made whoever hears them.
   if (++impl_->effectorObjects[&effector.object()] == 1) impl_->refilterObject(effector.object());
 }
@@ -83,6 +85,7 @@ void PhysicsWorld::removeEffector(AreaEffector& effector) {
   const auto it = std::find(list.begin(), list.end(), &effector);
   if (it == list.end()) return;
   list.erase(it);
+  impl_->effectorCollidersStale = true;
   const auto count = impl_->effectorObjects.find(&effector.object());
   if (--count->second > 0) return;
   impl_->effectorObjects.erase(count);

@@ -58,6 +58,11 @@ BodyValues checkBody(const Body& b) {
   return v;
 }
 
+// Off the hot path of following the scripts' moves.
+[[gnu::cold, gnu::noinline]] void reportNotFinitePose(const Object& o) {
+  logError(o.path(), ": the position or rotation set is not finite; the body stays where it was");
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::BodyHot& PhysicsWorld::Impl::hot(const Body& b) {
@@ -227,14 +232,15 @@ void PhysicsWorld::Impl::follow(std::uint32_t slot) {
   const b2Vec2 target = toB2(o.position().xy());
   const float angle = o.rotation() * kDegToRad;
   if (!finite(fromB2(target)) || !finite(angle)) {
-    logError(o.path(), ": the position or rotation set is not finite; the body stays where it was");
+    reportNotFinitePose(o);
     return;
   }
   if (target == h.writtenPosition && angle == h.writtenAngle) return;
   b2Body* body = h.body;
   if (body->GetType() == b2_kinematicBody) {
     const b2Vec2 d = target - body->GetPosition();
-    const float da = wrapRadians(angle - body->GetAngle());
+    const float current = body->GetAngle();
+    const float da = angle == current ? 0.0f : wrapRadians(angle - current);
     if (d.Length() <= kMaxDriveDistance && std::fabs(da) <= kMaxDriveAngle) {
       // Travel there over the step, so that dynamic bodies in the way are pushed.
       BodyCold& c = bodyInfo[slot];
@@ -310,8 +316,14 @@ void PhysicsWorld::Impl::writeBack() {
     if (p == h.writtenPosition && a == h.writtenAngle) continue;
     writing = slot;
     if (!o.parent()) {
-      o.setLocalPosition({p.x, p.y, o.localPosition().z});
-      if (a != h.writtenAngle) o.setLocalRotation(a * kRadToDeg);
+      // One change of the transform for what changed.
+      const bool turned = a != h.writtenAngle;
+      if (p == h.writtenPosition)
+        o.setLocalRotation(a * kRadToDeg);
+      else if (turned)
+        o.setLocalPose({p.x, p.y, o.localPosition().z}, a * kRadToDeg);
+      else
+        o.setLocalPosition({p.x, p.y, o.localPosition().z});
     } else {
       o.setPosition({p.x, p.y, o.position().z});
       if (a != h.writtenAngle) o.setRotation(a * kRadToDeg);

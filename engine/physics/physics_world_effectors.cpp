@@ -10,15 +10,26 @@ namespace eng {
 using namespace physics_detail;
 
 void PhysicsWorld::Impl::pushEffectors() {
-  for (AreaEffector* e : effectors) {
+  if (effectorCollidersStale) {
+    // The colliders in the simulation on each effector's object, in the object's order.
+    effectorColliders.resize(effectors.size());
+    for (std::size_t i = 0; i < effectors.size(); ++i) {
+      effectorColliders[i].clear();
+      for (const auto& comp : effectors[i]->object().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->handle_.valid())
+          effectorColliders[i].push_back(c);
+    }
+    effectorCollidersStale = false;
+  }
+  for (std::size_t i = 0; i < effectors.size(); ++i) {
+    AreaEffector* e = effectors[i];
     const float magnitude = e->forceMagnitude;
     if (!finite(magnitude) || !finite(e->forceAngle) || magnitude == 0) continue;
     const float angle = e->forceAngle + (e->useGlobalAngle ? 0.0f : e->object().rotation());
     const b2Vec2 force = toB2(Vec2::fromAngle(angle) * magnitude);
     ++pushStamp;
-    for (const auto& comp : e->object().components()) {
-      auto* c = dynamic_cast<Collider*>(comp.get());
-      if (!c || !c->isTrigger() || !c->handle_.valid()) continue;
+    for (Collider* c : effectorColliders[i]) {
+      if (!c->isTrigger()) continue;
       b2Fixture* fixture = colliders[c->handle_.index()].fixture;
       if (!fixture || !fixture->IsSensor()) continue;
       b2Body* own = fixture->GetBody();

@@ -103,6 +103,20 @@ bool keepsFatBox(const b2AABB& fat, const b2AABB& box) {
   return huge.Contains(fat);
 }
 
+// `box` grown on each side by b2_aabbMultiplier times the way that side went since `last`, by at
+// most three margins (the tree drops a fat box more than four margins too large).
+b2AABB reachingAhead(const b2AABB& box, const b2AABB& last) {
+  const float most = 3 * b2_aabbExtension;
+  const auto ahead = [most](float change) { return std::min(b2_aabbMultiplier * std::fabs(change), most); };
+  b2AABB out = box;
+  const b2Vec2 lower = box.lowerBound - last.lowerBound, upper = box.upperBound - last.upperBound;
+  if (lower.x < 0) out.lowerBound.x -= ahead(lower.x);
+  if (lower.y < 0) out.lowerBound.y -= ahead(lower.y);
+  if (upper.x > 0) out.upperBound.x += ahead(upper.x);
+  if (upper.y > 0) out.upperBound.y += ahead(upper.y);
+  return out;
+}
+
 }  // namespace
 
 bool ShapeKey::near(const ShapeKey& o) const {
@@ -118,6 +132,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   r.object = &c.object();
   c.handle_.set(i, r.generation);
   ++colliderCount;
+  effectorObjectChanged(*r.object);
   queueCollider(i);
 }
 
@@ -127,6 +142,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
   ENGINE_ASSERT(colliders[i].generation == c.handle_.generation(), "a collider's handle is of its slot");
   destroyFixture(colliders[i]);
   setWatched(i, false);
+  effectorObjectChanged(*colliders[i].object);
   const std::uint32_t next = colliders[i].generation + 1;
   colliders[i] = ColliderRec{};
   colliders[i].generation = next;
@@ -225,12 +241,52 @@ ShapeKey PhysicsWorld::Impl::shapeKey(const ColliderRec& r, std::uint32_t slot, 
 }
 
 namespace {
+// b2PolygonShape::SetAsBox, with the sine and cosine of an angle of zero known (what sinf and cosf
+// give for it): most shapes stand square to their body.
+void setBox(b2PolygonShape& poly, const ShapeKey& k) {
+  if (k.angle != 0) {
+    poly.SetAsBox(k.half.x, k.half.y, toB2(k.center), k.angle);
+    return;
+  }
+  b2Transform xf;
+  xf.p = toB2(k.center);
+  xf.q.s = k.angle;  // sin(+-0) is +-0
+  xf.q.c = 1;
+  const float hx = k.half.x, hy = k.half.y;
+  poly.m_count = 4;
+  poly.m_vertices[0].Set(-hx, -hy);
+  poly.m_vertices[1].Set(hx, -hy);
+  poly.m_vertices[2].Set(hx, hy);
+  poly.m_vertices[3].Set(-hx, hy);
+  poly.m_normals[0].Set(0.0f, -1.0f);
+  poly.m_normals[1].Set(1.0f, 0.0f);
+  poly.m_normals[2].Set(0.0f, 1.0f);
+  poly.m_normals[3].Set(-1.0f, 0.0f);
+  poly.m_centroid = xf.p;
+  for (int32 i = 0; i < 4; ++i) {
+    poly.m_vertices[i] = b2Mul(xf, poly.m_vertices[i]);
+    poly.m_normals[i] = b2Mul(xf.q, poly.m_normals[i]);
+  }
+}
+
 void fillShape(const ShapeKey& k, b2CircleShape& circle, b2PolygonShape& poly) {
   if (k.circle) {
     circle.m_radius = k.radius;
     circle.m_p = toB2(k.center);
   } else {
-    poly.SetAsBox(k.half.x, k.half.y, toB2(k.center), k.angle);
+    setBox(poly, k);
+  }
+}
+
+// Changes a fixture's shape where it is: an overlap that goes on stays one overlap.
+void setShape(b2Fixture& f, const ShapeKey& k) {
+  b2Shape* shape = f.GetShape();
+  if (k.circle) {
+    auto* circle = static_cast<b2CircleShape*>(shape);
+    circle->m_radius = k.radius;
+    circle->m_p = toB2(k.center);
+  } else {
+    setBox(*static_cast<b2PolygonShape*>(shape), k);
   }
 }
 }  // namespace
@@ -274,35 +330,68 @@ void PhysicsWorld::Impl::build(ColliderRec& r, std::uint32_t slot, const ShapeKe
   def.isSensor = r.trigger;
   def.userData.pointer = self + 1;
   r.fixture = target->CreateFixture(&def);
-  if (r.ownBody) r.fatBox = fattened(shapeBox(*r.fixture));
+  if (r.ownBody) {
+    r.box = shapeBox(*r.fixture);
+    r.fatBox = fattened(r.box);
+  }
+  r.placed = key;
   r.bodySlot = slot;
   r.bodyObject = slot == kNone ? nullptr : bodies[slot].object;
   r.key = key;
   r.needsBuild = false;
 }
 
-// Changes the shape where it is: an overlap that goes on stays one overlap.
 void PhysicsWorld::Impl::reshape(ColliderRec& r, const ShapeKey& key) {
-  b2Shape* shape = r.fixture->GetShape();
-  if (key.circle) {
-    auto* circle = static_cast<b2CircleShape*>(shape);
-    circle->m_radius = key.radius;
-    circle->m_p = toB2(key.center);
-  } else {
-    static_cast<b2PolygonShape*>(shape)->SetAsBox(key.half.x, key.half.y, toB2(key.center), key.angle);
-  }
+  setShape(*r.fixture, key);
   r.key = key;
   if (r.bodySlot != kNone) markMass(r.bodySlot);
 }
 
-// A static collider's body to its object's pose, after a move or a new shape. A shape changed in
-// place whose box stays within the fat box Box2D keeps for it needs nothing of the broad-phase:
-// setting the body's transform would only find the tree as it is.
-void PhysicsWorld::Impl::placeStatic(ColliderRec& r, b2Vec2 p, float angle, bool moved) {
-  if (!moved && keepsFatBox(r.fatBox, shapeBox(*r.fixture))) return;
-  r.ownBody->SetTransform(p, angle);
-  const b2AABB box = shapeBox(*r.fixture);
-  if (!keepsFatBox(r.fatBox, box)) r.fatBox = fattened(box);
+// A static collider's shape where its object now stands. Its own body stays where it is while the
+// shape, placed relative to the body, keeps within the fat box Box2D's broad-phase holds for it: a
+// static body has no motion of its own, so moving its vertices is the same as moving the body, and
+// the tree needs nothing. Once the shape leaves that box the body is set to the object's pose (the
+// shape back at its origin), which gives the tree the new box.
+void PhysicsWorld::Impl::placeStatic(ColliderRec& r, const ShapeKey& key, b2Vec2 p, float angle) {
+  b2Body* body = r.ownBody;
+  const b2Transform& anchor = body->GetTransform();
+  const float anchorAngle = body->GetAngle();
+  ShapeKey placed = key;
+  // The shape's frame (the object's, rotated by `angle` at `p`) seen from the body's.
+  if (angle != anchorAngle) {
+    placed.center = fromB2(b2MulT(anchor.q, p - anchor.p + b2Mul(b2Rot(angle), toB2(key.center))));
+    placed.angle = key.angle + (angle - anchorAngle);
+  } else if (!(p == anchor.p)) {
+    placed.center = fromB2(b2MulT(anchor.q, p - anchor.p)) + key.center;
+  }
+  if (placed.near(r.placed)) return;
+  setShape(*r.fixture, placed);
+  const b2AABB box = shapeBox(*r.fixture), last = r.box;
+  r.box = box;
+  if (keepsFatBox(r.fatBox, box)) {
+    r.placed = placed;
+    return;
+  }
+  // The tree takes a box that reaches ahead as far as the shape's last change would carry it over a
+  // few steps, as Box2D's own moving bodies do (b2_aabbMultiplier times their displacement): a
+  // growing plate then leaves its fat box a few times less often. For a box, that box is given as a
+  // box square to the world, set for the body's new pose and replaced by the real shape at once.
+  if (key.circle) {
+    setShape(*r.fixture, key);
+  } else {
+    const b2AABB ahead = reachingAhead(box, last);
+    ShapeKey square;
+    square.circle = false;
+    square.half = fromB2(ahead.GetExtents());
+    square.angle = -angle;
+    square.center = fromB2(b2MulT(b2Rot(angle), ahead.GetCenter() - p));
+    setShape(*r.fixture, square);
+  }
+  body->SetTransform(p, angle);
+  const b2AABB given = shapeBox(*r.fixture);
+  if (!keepsFatBox(r.fatBox, given)) r.fatBox = fattened(given);
+  setShape(*r.fixture, key);
+  r.placed = key;
 }
 
 // Records what a collider carried by its body's moves was placed for (ColliderRec::chain).
@@ -383,20 +472,18 @@ void PhysicsWorld::Impl::syncCollider(std::uint32_t self) {
   }
   if (!r.fixture) return;
   noteChain(r);
-  const bool reshaped = !keyStands && !key.near(r.key);
-  if (reshaped) reshape(r, key);
-  b2Body* body = r.fixture->GetBody();
   if (r.ownBody) {
+    if (!keyStands) r.key = key;
     const b2Vec2 p = toB2(o.position().xy());
     const float angle = o.rotation() * kDegToRad;
-    if (finite(fromB2(p)) && finite(angle)) {
-      const bool moved = !(p == body->GetPosition()) || angle != body->GetAngle();
-      if (moved || reshaped) placeStatic(r, p, angle, moved);
-    }
-  } else if (reshaped) {
-    // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
-    body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (finite(fromB2(p)) && finite(angle)) placeStatic(r, r.key, p, angle);
+    return;
   }
+  if (keyStands || key.near(r.key)) return;
+  reshape(r, key);
+  // Refreshes the broad-phase so that new overlaps of the changed shape are found this step.
+  b2Body* body = r.fixture->GetBody();
+  body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
 void PhysicsWorld::Impl::syncColliders() {

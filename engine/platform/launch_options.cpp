@@ -20,6 +20,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--watch") {
+      o.watch = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--data-dir") {
@@ -55,6 +57,12 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
     error = "--record and --replay cannot be used together";
     return std::nullopt;
   }
+  // A reload restarts the scene under the recording, which would then no longer play as recorded.
+  if (o.watch && (!o.record.empty() || !o.replay.empty())) {
+    error = std::string("--watch cannot be used with ") + (o.record.empty() ? "--replay" : "--record") +
+            ": a reload restarts the scene, and the recording would not play out as it ran";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -69,6 +77,8 @@ std::string launchUsage(const std::string& program) {
          "  --record FILE      record the pointer to FILE\n"
          "  --replay FILE      play the pointer back from FILE\n"
          "  --lang en|es       use this language instead of the system's\n"
+         "  --watch            reload the running scene when its file, or a prefab or animation it\n"
+         "                     uses, changes (for editing levels; not with --record or --replay)\n"
          "  --help             show this text\n";
 }
 

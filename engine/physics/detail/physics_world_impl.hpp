@@ -122,8 +122,9 @@ struct ColliderRec {
   // The object's ancestors (nearest first) when the body was last looked for; -1: not known.
   std::array<const Object*, 4> ancestors{};
   int ancestorCount = -1;
-  ShapeKey key;
-  Vec2 scale{};  // the world scale the shape was made for
+  ShapeKey key;     // the shape on its object (for a static collider, at its object's origin)
+  ShapeKey placed;  // a static collider's shape as set on its own body, which may stand elsewhere
+  Vec2 scale{};     // the world scale the shape was made for
   // A collider on a child of its body's object: the objects from its own up to (not including) the
   // body's, with their local transform revisions, and its scale revision, when its shape was placed.
   // While they stay, the body's moves carry the fixture as it is.
@@ -133,6 +134,7 @@ struct ColliderRec {
   std::uint64_t scaleRevision = 0;
   // A static collider's own body: the broad-phase's fat box of its fixture, as Box2D keeps it.
   b2AABB fatBox{};
+  b2AABB box{};  // ... and the box of its shape when it was last placed
 };
 
 }  // namespace physics_detail
@@ -167,6 +169,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<std::uint32_t> watched;          // colliders whose own object's moves are looked for
   std::vector<AreaEffector*> effectors;
   std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
+  // Per effector, the colliders of its object that are in the simulation; made again when a collider
+  // of such an object joins or leaves, or an effector does.
+  std::vector<std::vector<Collider*>> effectorColliders;
+  bool effectorCollidersStale = true;
+  void effectorObjectChanged(const Object& o) {
+    if (!effectorObjects.empty() && effectorObjects.count(&o)) effectorCollidersStale = true;
+  }
   // Per collider slot, the event hooks its objects hear (kHearingKnown set once looked up); forgotten
   // for the colliders queued for the step and for all when an object's hooks grew.
   std::vector<std::uint8_t> hearing;
@@ -212,7 +221,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   ShapeKey shapeKey(const ColliderRec& r, std::uint32_t slot, bool report) const;
   void build(ColliderRec& r, std::uint32_t slot, const ShapeKey& key, bool report);
   void reshape(ColliderRec& r, const ShapeKey& key);
-  void placeStatic(ColliderRec& r, b2Vec2 p, float angle, bool moved);
+  void placeStatic(ColliderRec& r, const ShapeKey& key, b2Vec2 p, float angle);
   void noteChain(ColliderRec& r) const;
   static bool carriedAsItIs(const ColliderRec& r);
   void syncCollider(std::uint32_t slot);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,42 @@ TEST(Collider, AStaticShapeGrowingPastItsShrunkenFatBoxMeetsWhatItReaches) {
   plate.setLocalScale({1, 7, 1});  // its top from 0.1 to 3.5, into the ball, within the first fat box
   s.frames(2);
   EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Plate"});
+}
+
+// A static shape moved and turned a little at a time stays in the broad-phase's fat box for a few
+// steps and is then placed anew: at every step its box is where its object stands, and a ball in its
+// way is entered once, by the time the bar's centre has reached it.
+TEST(Collider, AStaticShapeMovedALittleEveryStepIsWhereItsObjectIs) {
+  for (const float turn : {0.0f, 30.0f, 90.0f}) {
+    SCOPED_TRACE(turn);
+    PhysicsScene s;
+    eng::Object& bar = s.box("Bar", {0, 0}, Kind::Static, true, {2, 0.2f});
+    bar.setRotation(turn);
+    eng::Object& ball = s.circle("Ball", {0, 3}, Kind::Dynamic, false, 0.25f);
+    PhysicsScene::body(ball).setGravityScale(0);
+    s.frames(1);
+    for (int i = 1; i <= 70; ++i) {
+      const float y = 0.05f * static_cast<float>(i), degrees = turn + 0.5f * static_cast<float>(i);
+      bar.setPosition({0, y});
+      bar.setRotation(degrees);
+      s.frames(1);
+      const eng::Vec2 along = eng::Vec2::fromAngle(degrees), across = eng::Vec2::fromAngle(degrees + 90);
+      const float halfX = std::fabs(along.x) + 0.1f * std::fabs(across.x);
+      const float halfY = std::fabs(along.y) + 0.1f * std::fabs(across.y);
+      eng::Vec2 lo{}, hi{};
+      ASSERT_TRUE(s.physics().shapeBounds(*bar.getBehaviour<eng::Collider>(), lo, hi));
+      EXPECT_NEAR(lo.x, -halfX, 1e-4f) << "step " << i;
+      EXPECT_NEAR(hi.x, halfX, 1e-4f) << "step " << i;
+      EXPECT_NEAR(lo.y, y - halfY, 1e-4f) << "step " << i;
+      EXPECT_NEAR(hi.y, y + halfY, 1e-4f) << "step " << i;
+      if (y + halfY < 2.7f) {
+        EXPECT_TRUE(PhysicsScene::probe(ball).events.empty()) << "step " << i;
+      }
+      if (y >= 3) {
+        EXPECT_EQ(PhysicsScene::probe(ball).events, Events{"trigger:Bar"}) << "step " << i;
+      }
+    }
+  }
 }
 
 TEST(Collider, ZeroAndNegativeScalesAreSurvived) {

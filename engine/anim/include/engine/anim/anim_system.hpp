@@ -24,6 +24,9 @@ class AnimSystem : public System {
   // The controller content/anims/NAME.json; null with `error` naming the file, the state, the
   // clip, the track and the key that are wrong. Failures are remembered like successes.
   std::shared_ptr<const AnimController> controller(const std::string& name, std::string& error);
+  // Drops the controllers read so far, failures too: the next ask reads the files again (after
+  // they changed on disk: the live reload). Animators keep the controller they have.
+  void forgetControllers() { controllers_.clear(); }
 
  private:
   friend class Animator;

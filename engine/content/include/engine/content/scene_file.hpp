@@ -37,6 +37,10 @@ class SceneFile {
   BuiltObjects buildScene(const std::string& name, std::string& error);
   BuiltObjects buildPrefab(const std::string& name, std::string& error);
 
+  // Drops the prefab files that `world` keeps parsed (for the copies it makes while it plays), so
+  // that they are read again: after they changed on disk (the live reload).
+  static void forgetParsedPrefabs(World& world);
+
  private:
   World& world_;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,26 @@ bool recoverInterruptedWrites(const std::string& path,
 // place: the hook of a platform whose folder must be copied out to outlast the program (the
 // browser's IndexedDB). Empty by default; an empty function removes it.
 void setFolderChangeListener(std::function<void(const std::string& folder)> listener);
+
+// Notes the paths that readAll() reads and exists() looks for on this thread while it lives (each
+// once, as the caller spelled it, a failed read too): which files a piece of work depends on, such
+// as the content files a scene uses, for the live reload to watch. Logs nest; each notes what is
+// read during its own life.
+class ReadLog {
+ public:
+  ReadLog();
+  ~ReadLog();
+  ReadLog(const ReadLog&) = delete;
+  ReadLog& operator=(const ReadLog&) = delete;
+
+  const std::set<std::string>& paths() const { return paths_; }
+  // Notes `path` in every log alive on this thread (readAll and exists do).
+  static void note(const std::string& path);
+
+ private:
+  ReadLog* outer_;
+  std::set<std::string> paths_;
+};
 
 // A size in the units a message shows: "512 bytes", "8 KiB", "16.0 MiB".
 std::string sizeText(std::size_t bytes);

@@ -82,6 +82,8 @@ class Object : public std::enable_shared_from_this<Object> {
   void setLocalEulerAngles(Vec3 e);
   float localRotation() const { return localEuler_.z; }
   void setLocalRotation(float degrees);
+  // Both at once, as one change of the transform.
+  void setLocalPose(Vec3 p, float degrees);
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
 

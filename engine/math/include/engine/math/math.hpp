@@ -88,7 +88,10 @@ struct Affine2 {
   float c = 0, d = 1, ty = 0;
 
   static Affine2 trs(Vec2 t, float degrees, Vec2 s) {
-    const float cs = std::cos(degrees * kDegToRad), sn = std::sin(degrees * kDegToRad);
+    // No turn, the most common case, has a cosine of exactly 1 and a sine of (signed) 0.
+    const bool square = degrees == 0;
+    const float cs = square ? 1.0f : std::cos(degrees * kDegToRad);
+    const float sn = square ? degrees : std::sin(degrees * kDegToRad);
     return {cs * s.x, -sn * s.y, t.x, sn * s.x, cs * s.y, t.y};
   }
   Affine2 operator*(const Affine2& o) const {

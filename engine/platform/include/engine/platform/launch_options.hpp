@@ -16,6 +16,7 @@ struct LaunchOptions {
   std::string record;      // --record FILE: write the pointer events of the run
   std::string replay;      // --replay FILE: play recorded pointer events back
   std::string language;    // --lang en|es: overrides the system language
+  bool watch = false;      // --watch: reload the running scene when its files change
   bool help = false;       // --help
 };
 

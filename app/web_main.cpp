@@ -13,6 +13,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/preferences.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/backing_store.hpp"
 #include "engine/platform/frame_loop.hpp"
 #include "engine/platform/page_options.hpp"
 #include "engine/platform/replay_backend.hpp"
@@ -20,6 +21,7 @@
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/CheckPause.hpp"
 #include "game/flow/GameIdentity.hpp"
@@ -287,8 +289,16 @@ std::string jsonText(const std::string& s) {
 
 }  // namespace
 
+extern "C" double starwisp_backing_scale(double cssWidth, double cssHeight, double devicePixelRatio);
 extern "C" const char* starwisp_state();
 extern "C" const char* starwisp_where(const char* name);
+
+// Canvas pixels per CSS pixel (app/web/library_backing_store.js asks, for SDL): enough for the
+// game's area to be as high as its UI's reference picture.
+extern "C" EMSCRIPTEN_KEEPALIVE double starwisp_backing_scale(double cssWidth, double cssHeight,
+                                                              double devicePixelRatio) {
+  return eng::backingScale(cssWidth, cssHeight, devicePixelRatio, eng::Canvas::kReferenceResolution.y);
+}
 
 // What a test looks at, as JSON; reading it changes nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_state() {

@@ -152,8 +152,9 @@ def frame_times(site, seconds=10):
                     page.pump(3.0)  # the level's opening
                     page.send("Emulation.setCPUThrottlingRate", rate=cpu)
                     got = page.evaluate(FRAME_TIMES.replace("MS", str(seconds * 1000)), timeout=seconds + 60)
+                    canvas = page.evaluate("Module.canvas.width + ' x ' + Module.canvas.height")
                 gaps, work = got["gaps"], got["work"]
-                print(f"  scale {scale}, CPU /{cpu}: {1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
+                print(f"  scale {scale} (canvas {canvas}), CPU /{cpu}: {1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
                       f"interval {percentiles(gaps)}; game's frame work {percentiles(work)}")
     finally:
         server.shutdown()

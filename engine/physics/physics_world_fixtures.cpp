@@ -174,12 +174,31 @@ void PhysicsWorld::Impl::markSubtree(Object& root) {
   for (Object* child : root.children()) markSubtree(*child);
 }
 
+void PhysicsWorld::Impl::ColliderWatch::transformChanged(std::uint32_t slot, bool) {
+  ColliderRec& r = impl.colliders[slot];
+  if (r.heard) return;
+  r.heard = true;
+  impl.heardColliders.push_back(slot);
+}
+
 void PhysicsWorld::Impl::setWatched(std::uint32_t slot, bool watch) {
   ColliderRec& r = colliders[slot];
-  if (watch == (r.watchIndex != kNone)) return;
+  Object& o = r.owner->object();
+  if (watch == (r.listening || r.watchIndex != kNone)) return;
   if (watch) {
+    if (!o.transformListener()) {
+      o.setTransformListener(&colliderWatch, slot);
+      r.listening = true;
+      return;
+    }
     r.watchIndex = static_cast<std::uint32_t>(watched.size());
     watched.push_back(slot);
+    return;
+  }
+  if (r.listening) {
+    // A body that joined on the object since has taken its listener: that stays.
+    if (o.transformListener() == &colliderWatch) o.setTransformListener(nullptr, 0);
+    r.listening = r.heard = false;
     return;
   }
   const std::uint32_t last = watched.back();
@@ -490,18 +509,27 @@ void PhysicsWorld::Impl::syncColliders() {
   // The records and their objects lie wherever they were allocated: ask for the record some entries
   // ahead, and for the object of one whose record came in meanwhile, so that a crowded scene does
   // not wait on each in turn.
+  const auto look = [this](std::uint32_t slot) {
+    ColliderRec& r = colliders[slot];
+    if (r.queued || r.object->transformRevision() == r.revision) return;
+    if (carriedAsItIs(r))
+      r.revision = r.object->transformRevision();
+    else
+      queueCollider(slot);
+  };
+  for (const std::uint32_t slot : heardColliders) {
+    ColliderRec& r = colliders[slot];
+    if (!r.heard) continue;  // no longer heard: left, or its slot taken again and heard anew
+    r.heard = false;
+    look(slot);
+  }
+  heardColliders.clear();
   constexpr std::size_t kRecordAhead = 16, kObjectAhead = 8;
   const std::size_t count = watched.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kRecordAhead < count) __builtin_prefetch(&colliders[watched[i + kRecordAhead]]);
     if (i + kObjectAhead < count) __builtin_prefetch(colliders[watched[i + kObjectAhead]].object);
-    const std::uint32_t slot = watched[i];
-    ColliderRec& r = colliders[slot];
-    if (r.queued || r.object->transformRevision() == r.revision) continue;
-    if (carriedAsItIs(r))
-      r.revision = r.object->transformRevision();
-    else
-      queueCollider(slot);
+    look(watched[i]);
   }
   // In slot order, as the fixtures were always built: the same scene gives the same world.
   changedColliders.drain([&](std::uint32_t slot) {

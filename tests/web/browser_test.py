@@ -536,7 +536,11 @@ def test_rotation_keeps_the_field_in_view(s):
     for width, height, orientation in ((PHONE[1], PHONE[0], "landscapePrimary"), (PHONE[0], PHONE[1], "portraitPrimary")):
         t.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=s.scale,
                     mobile=True, screenOrientation={"type": orientation, "angle": 90 if width > height else 0})
-        t.wait(lambda st: st["screen"] == [width * s.scale, height * s.scale], 5, f"{orientation}: the game did not follow")
+        # The game's screen is the canvas's backing store, which has the page's shape (its pixels
+        # per CSS pixel follow the picture's need, not always the device's).
+        canvas = "[Module.canvas.width, Module.canvas.height]"
+        t.wait(lambda st: st["screen"] == t.js(canvas) and (st["screen"][0] > st["screen"][1]) == (width > height),
+               5, f"{orientation}: the game did not follow")
         t.page.pump(0.3)
         shot = t.screenshot()
         rim = [(x, y) for x, y, p in shot.pixels(2) if near(p, RIM)]

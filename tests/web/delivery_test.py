@@ -4,6 +4,10 @@
   and plain when it does not, with its type, validators and caching headers, and nothing outside
   the folder;
 - the web manifest and its icons are valid, and Chromium reports no installability error;
+- in Chromium, Firefox and WebKit: on a dense phone screen (390 x 844 CSS pixels, 3 device pixels
+  each) the canvas holds the pixels the picture needs (the game's area 1920 pixels high), not the
+  screen's every one, still at least 2 per CSS pixel, and the game draws at the canvas's size; on a
+  screen of 1 device pixel per CSS pixel (Chromium) the canvas is the page's size;
 - in Chromium, Firefox and WebKit: a first visit leaves the service worker in charge with the whole
   build cached; with the server gone, a repeat visit starts the game; a server that holds a mix of
   two builds leaves the old build in place; a new build replaces the old one whole on the next
@@ -183,6 +187,44 @@ def test_manifest_and_icons(site):
         server.shutdown()
 
 
+# --- The canvas's backing store, in every engine ------------------------------------------------
+
+PICTURE_HEIGHT = 1920  # the game's UI reference height (engine/ui/canvas.hpp)
+CANVAS = ("(() => { const c = Module.canvas, box = c.getBoundingClientRect(); return {canvas: [c.width, c.height],"
+          " css: [box.width, box.height], ratio: devicePixelRatio, screen: Module.gameState().screen}; })()")
+
+
+def canvas_after_start(browser, url):
+    visit(browser, url, "the level")
+    # The game's screen follows the canvas on the frame after a resize. SDL counts the page's whole
+    # CSS pixels where the canvas takes its fractional size (WebKit's page is 843.98 high), so the
+    # two may differ by a pixel or two.
+    near = "Math.abs(c.screen[0] - c.canvas[0]) <= 2 && Math.abs(c.screen[1] - c.canvas[1]) <= 2"
+    return browser.wait_for(f"(() => {{ const c = {CANVAS}; return {near} && c; }})()", 20) or browser.js(CANVAS)
+
+
+def test_backing_store(site, engine):
+    origin = Origin(site)
+    try:
+        with engines.ENGINES[engine]() as browser:
+            got = canvas_after_start(browser, origin.url + "index.html?scene=Level1.1")
+        (width, height), (css_w, css_h) = got["canvas"], got["css"]
+        where = f"{engine}: a {css_w:g} x {css_h:g} page at {got['ratio']:g} device pixels each"
+        check(got["ratio"] == 3, f"{where}: the engine did not emulate the phone's density")
+        check(all(abs(a - b) <= 2 for a, b in zip(got["screen"], got["canvas"])),
+              f"{where}: the game draws at {got['screen']}, the canvas is {got['canvas']}")
+        check(height == PICTURE_HEIGHT, f"{where}: the canvas is {width} x {height}, not {PICTURE_HEIGHT} high")
+        check(abs(width / height - css_w / css_h) < 2 / height, f"{where}: the canvas {width} x {height} is not the page's shape")
+        check(width / css_w >= 2, f"{where}: {width / css_w:.2f} canvas pixels per CSS pixel: the picture is blurred")
+        if engine == "chromium":
+            with engines.Chromium(scale=1) as browser:
+                got = canvas_after_start(browser, origin.url + "index.html?scene=Level1.1")
+            check(got["canvas"] == [round(v) for v in got["css"]] == got["screen"],
+                  f"chromium at 1 device pixel per CSS pixel: canvas {got['canvas']}, page {got['css']}, game {got['screen']}")
+    finally:
+        origin.cut()
+
+
 # --- The service worker, in every engine ----------------------------------------------------------
 
 def cache_state(build_id):
@@ -334,6 +376,7 @@ def main():
         print(f"delivery: {args.site} holds no build: run bash scripts/web.sh --build-only", file=sys.stderr)
         return 1
     tests = [(test_server_encodings, ()), (test_server_headers, ()), (test_manifest_and_icons, ())]
+    tests += [(test_backing_store, (engine,)) for engine in args.engines.split(",")]
     tests += [(test_offline_and_updates, (engine,)) for engine in args.engines.split(",")]
     passed = failed = 0
     for test, extra in tests:

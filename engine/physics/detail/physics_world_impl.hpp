@@ -7,10 +7,11 @@
 //   physics_world_effectors.cpp  area effectors
 //
 // Nothing is polled for changes of settings: the components' field hooks queue what changed, and a
-// body's object tells it when a script moves it (TransformListener). A step walks every collider
-// that is not on its body's own object (static ones, ones on a child) to see whether its object
-// moved (one on a child whose chain up to its body stayed is carried by the body as it is), and
-// every body once to write its pose back; the rest is done only for what is queued.
+// body's object tells it when a script moves it (TransformListener). A collider that is not on its
+// body's own object (a static one, one on a child) hears of its object's moves the same way (one
+// on a child whose chain up to its body stayed is carried by the body as it is); only a second such
+// collider on one object is looked at every step. A step walks every body once to write its pose
+// back; the rest is done only for what is queued.
 
 #include "detail/slot_queue.hpp"
 
@@ -108,6 +109,8 @@ struct ColliderRec {
   b2Body* ownBody = nullptr;  // the static body of a collider with no body above it
   std::uint32_t bodySlot = kNone;
   std::uint32_t watchIndex = kNone;  // place in Impl::watched
+  bool listening = false;            // its object's moves are heard (Impl::colliderWatch)
+  bool heard = false;                // ... and one was heard since the last step (Impl::heardColliders)
   // The fields as last read.
   Collider::Shape shape;
   Vec2 offset{};
@@ -166,7 +169,17 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<ColliderRec> colliders;
   std::vector<std::uint32_t> freeColliders;
   physics_detail::SlotQueue changedColliders;  // to be looked at before the next step
-  std::vector<std::uint32_t> watched;          // colliders whose own object's moves are looked for
+  // Colliders whose own object's moves matter (those not on their body's own object). Each hears of
+  // them through its object's transform listener when the object has none yet; the others (a
+  // second collider on one object) are looked at every step.
+  struct ColliderWatch final : TransformListener {
+    explicit ColliderWatch(Impl& impl) : impl(impl) {}
+    void transformChanged(std::uint32_t slot, bool scaled) override;
+    Impl& impl;
+  };
+  ColliderWatch colliderWatch{*this};
+  std::vector<std::uint32_t> heardColliders;  // moved since the last step, as their objects said
+  std::vector<std::uint32_t> watched;         // looked at every step
   std::vector<AreaEffector*> effectors;
   std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
   // Per effector, the colliders of its object that are in the simulation; made again when a collider

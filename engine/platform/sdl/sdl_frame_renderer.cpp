@@ -11,6 +11,19 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// True when `item` is an opaque, unrotated box whose solid inside (the fringe aside) covers the
+// whole `width` x `height` target: drawn over a clear, it leaves exactly its own colour everywhere.
+bool coversTarget(const DrawItem& item, int width, int height) {
+  const auto* s = std::get_if<DrawShape>(&item);
+  if (!s || s->shape.kind != ShapeKind::Box || s->color.a < 1 || s->toPixels.b != 0 || s->toPixels.c != 0)
+    return false;
+  const float hx = std::fabs(s->toPixels.a) * s->shape.size.x * 0.5f - ShapeMesh::kFringePixels;
+  const float hy = std::fabs(s->toPixels.d) * s->shape.size.y * 0.5f - ShapeMesh::kFringePixels;
+  const float x = s->toPixels.tx, y = s->toPixels.ty;
+  return x - hx <= 0 && x + hx >= static_cast<float>(width) && y - hy <= 0 &&
+         y + hy >= static_cast<float>(height);
+}
+
 }  // namespace
 
 std::string SdlFrameRenderer::defaultFont() { return defaultContentFolder() + "/fonts/DejaVuSans.ttf"; }
@@ -19,12 +32,24 @@ SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
 
 void SdlFrameRenderer::render(const DrawList& list, int height) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // A first shape that covers the whole target (the camera's background) becomes the clear
+  // colour: the same pixels, without filling the frame twice, which costs a software rasteriser
+  // (a browser without a GPU) a whole frame of pixels. Only without a logical size: a clear then
+  // also paints the letterbox around the picture, which stays black.
+  const auto& items = list.items();
+  int width = 0, logicalW = 0, logicalH = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, nullptr);
+  SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+  const bool backgroundFirst =
+      !items.empty() && logicalW == 0 && logicalH == 0 && coversTarget(items.front(), width, height);
+  const Color clear = backgroundFirst ? std::get<DrawShape>(items.front()).color : Color{0, 0, 0, 1};
+  SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
   SDL_RenderClear(renderer_);
   // Untextured geometry ignores alpha unless the draw blend mode is set.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   mesh_.clear();
-  for (const DrawItem& item : list.items()) {
+  for (std::size_t i = backgroundFirst ? 1 : 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (const auto* s = std::get_if<DrawShape>(&item)) {
       mesh_.add(*s);
     } else {

@@ -184,6 +184,44 @@ TEST(Collider, AStaticShapeMovedALittleEveryStepIsWhereItsObjectIs) {
   }
 }
 
+// Static colliders hear of their object's moves: two on one object (the second is looked at every
+// step instead), before a body joins the object, while it is there and after it has left.
+TEST(Collider, StaticCollidersFollowTheirObjectAcrossABodyJoiningAndLeaving) {
+  PhysicsScene s;
+  eng::Object& o = s.box("Both", {0, 0}, Kind::Static, false, {2, 2});
+  o.addComponent<eng::CircleCollider>().setRadius(0.5f);
+  auto centres = [&s, &o] {
+    std::vector<eng::Vec2> out;
+    for (const eng::Collider* c : o.getBehaviours<eng::Collider>()) {
+      eng::Vec2 lo{}, hi{};
+      EXPECT_TRUE(s.physics().shapeBounds(*c, lo, hi));
+      out.push_back(0.5f * (lo + hi));
+    }
+    return out;
+  };
+  auto expectAt = [&](eng::Vec2 at, const char* when) {
+    for (const eng::Vec2 c : centres()) {
+      EXPECT_NEAR(c.x, at.x, 1e-4f) << when;
+      EXPECT_NEAR(c.y, at.y, 1e-4f) << when;
+    }
+  };
+  s.frames(1);
+  o.setPosition({3, 1});
+  s.frames(1);
+  expectAt({3, 1}, "static");
+  auto& body = o.addComponent<eng::Body>();
+  body.setBodyType(eng::BodyType::Kinematic);
+  s.frames(1);
+  o.setPosition({3, 2});
+  s.frames(1);
+  expectAt({3, 2}, "on the body");
+  s.world->destroy(body);
+  s.frames(1);
+  o.setPosition({-4, 2});
+  s.frames(1);
+  expectAt({-4, 2}, "static again");
+}
+
 TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
   PhysicsScene s;
   eng::Object& block = s.box("Block", {0, 0}, Kind::Dynamic, false);

@@ -124,6 +124,54 @@ TEST(FramePixels, HeadlessOffscreenFrameDrawsTheSameScene) {
   EXPECT_NEAR(centre.r, 1, 0.02f);
 }
 
+// A first shape over the whole frame (the camera's background) is drawn as the clear colour: the
+// picture must be the one drawing it gives, and a shape that is translucent, turned or short of an
+// edge must still be drawn as a shape.
+TEST(FramePixels, ABackgroundOverTheWholeFrameLooksAsIfDrawn) {
+  constexpr int kW = 64, kH = 48;
+  const Color back = Color::rgba8(0x20, 0x30, 0x40);
+  const auto box = [](float cx, float cy, float w, float h, float degrees, Color c) {
+    return eng::DrawShape{
+        {.kind = eng::ShapeKind::Box, .size = {w, h}}, eng::Affine2::trs({cx, cy}, degrees, {1, 1}), c};
+  };
+  const auto picture = [&](std::initializer_list<eng::DrawShape> shapes) {
+    eng::DrawList list;
+    for (const auto& s : shapes) list.add(s);
+    eng::SdlOffscreenFrame frame;
+    frame.draw(list, kW, kH);
+    return frame.lastFrame();
+  };
+  const eng::DrawShape red = box(16, 12, 8, 8, 0, Color{1, 0, 0, 1});
+  // Drawn as shapes: a speck first keeps the background from being the first item.
+  const eng::DrawShape speck = box(-50, -50, 1, 1, 0, Color{1, 1, 1, 1});
+  const RgbaImage drawn = picture({speck, box(kW / 2.0f, kH / 2.0f, kW + 4, kH + 4, 0, back), red});
+  const RgbaImage cleared = picture({box(kW / 2.0f, kH / 2.0f, kW + 4, kH + 4, 0, back), red});
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_EQ(cleared.pixels, drawn.pixels);
+  EXPECT_NEAR(cleared.at(0, 0).b, back.b, 1 / 255.0f);
+  EXPECT_NEAR(cleared.at(16, 12).r, 1, 1 / 255.0f);
+
+  const struct {
+    const char* what;
+    eng::DrawShape first;
+    int x, y;  // a pixel to look at, from the bottom left
+    Color seen;
+  } rows[] = {
+      {"translucent: blended over black", box(32, 24, 68, 52, 0, back.withAlpha(0.5f)), 0, 0,
+       Color{back.r * 0.5f, back.g * 0.5f, back.b * 0.5f, 1}},
+      // As wide and high as the frame once turned, yet its band leaves the top left corner.
+      {"turned: a corner left black", box(32, 24, 400, 60, 15, back), 0, kH - 1, Color{0, 0, 0, 1}},
+      {"short of the left edge", box(34, 24, 60, 52, 0, back), 0, 0, Color{0, 0, 0, 1}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Color got = picture({r.first}).at(r.x, r.y);
+    EXPECT_NEAR(got.r, r.seen.r, 2 / 255.0f);
+    EXPECT_NEAR(got.g, r.seen.g, 2 / 255.0f);
+    EXPECT_NEAR(got.b, r.seen.b, 2 / 255.0f);
+  }
+}
+
 TEST(FramePixels, UnchangedTextsAreNotRasterisedAgain) {
   OffscreenScene scene(270, 480);
   ASSERT_TRUE(scene.loaded);

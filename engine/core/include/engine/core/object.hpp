@@ -111,6 +111,7 @@ class Object : public std::enable_shared_from_this<Object> {
     listener_ = listener;
     listenerToken_ = token;
   }
+  TransformListener* transformListener() const { return listener_; }
 
   // Components.
   template <class T>

@@ -20,7 +20,8 @@ class SdlFrameRenderer {
  public:
   SdlFrameRenderer(SDL_Renderer* renderer, std::string fontPath);
 
-  // Clears to black and draws every item of the list, in order, on a target `height` pixels high.
+  // Clears to black and draws every item of the list, in order, on a target `height` pixels high
+  // (a first shape that covers the whole target is drawn as the clear colour).
   void render(const DrawList& list, int height);
   // The pixels drawn so far (read before presenting); false when SDL cannot read them back.
   bool readPixels(int width, int height, RgbaImage& out);

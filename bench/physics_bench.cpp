@@ -29,6 +29,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +49,7 @@ constexpr eng::Vec2 kSpinnerSize{1, 0.2f};
 constexpr float kSpinDegrees = 90;
 constexpr float kTriggerRadius = 0.5f;
 constexpr int kStepsPerBlock = 100;
+constexpr double kMostRatio = 1.10;  // the engine's step against bare Box2D's
 
 // Item j of m laid out in a square grid filling [-half, half]^2.
 eng::Vec2 grid(int m, int j, float half) {
@@ -401,6 +403,12 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["bare_mean_speed"] = bo.meanSpeed;
     state.counters["left"] = eo.left;
     state.counters["bare_left"] = bo.left;
+    // The engine may add at most a tenth to bare Box2D's step (the counters are not printed then).
+    if (continuous == 0 && state.counters["ratio"] > kMostRatio)
+      state.SkipWithError(("the engine takes " +
+                           std::to_string(static_cast<double>(state.counters["ratio"])) +
+                           " times bare Box2D's step, over " + std::to_string(kMostRatio))
+                              .c_str());
   }
 }
 BENCHMARK(BM_StressScene)

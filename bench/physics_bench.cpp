@@ -27,9 +27,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -404,11 +404,12 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["left"] = eo.left;
     state.counters["bare_left"] = bo.left;
     // The engine may add at most a tenth to bare Box2D's step (the counters are not printed then).
-    if (continuous == 0 && state.counters["ratio"] > kMostRatio)
-      state.SkipWithError(("the engine takes " +
-                           std::to_string(static_cast<double>(state.counters["ratio"])) +
-                           " times bare Box2D's step, over " + std::to_string(kMostRatio))
-                              .c_str());
+    if (const double ratio = state.counters["ratio"]; continuous == 0 && ratio > kMostRatio) {
+      char message[96];
+      std::snprintf(message, sizeof message, "the engine takes %.3f times bare Box2D's step, over %.2f",
+                    ratio, kMostRatio);
+      state.SkipWithError(message);
+    }
   }
 }
 BENCHMARK(BM_StressScene)

@@ -1,5 +1,7 @@
 #include "scene_checks.hpp"
 
+#include "hint_check.hpp"
+
 #include "engine/content/scene_file.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/registry.hpp"
@@ -135,8 +137,10 @@ FileCheck SceneChecks::check(const std::string& kind, const std::string& name,
                                    : eng::ContractReport();
   for (eng::Object* root : built.roots) report.checkTree(*root);
   std::vector<std::string> found = report.problems();
-  if (kind == "scenes")
+  if (kind == "scenes") {
     for (auto& p : checkLevel(name, built, names("scenes"))) found.push_back(std::move(p));
+    for (auto& p : hintProblems(content_, data_, name)) found.push_back(std::move(p));
+  }
   for (const auto& p : found) out.problems.push_back(out.file + ": " + p);
   for (const auto& w : report.warnings()) out.warnings.push_back(out.file + ": " + w);
   return out;

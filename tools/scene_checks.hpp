@@ -2,7 +2,8 @@
 // The scene checker's rules, one content file at a time: a scene or a prefab is built in a fresh
 // world of its own (so that one file's objects never hide another's errors), its object-layout
 // contracts are run, and a scene gets the rules of a level: its field shows whole through its
-// camera at every screen shape, it has its camera adaptation, clouds and parallax layer, and the
+// camera at every screen shape, it has its camera adaptation, clouds and parallax layer, no hint
+// hides a star, a switch, a hazard or the wisp's start at those shapes (hint_check.hpp), and the
 // scenes its GameControl leads to are in the content. Used by the checker over a whole content
 // folder and by the game's live reload (--watch) over the running scene and what it uses.
 

@@ -7,7 +7,7 @@
 // T ms" (T since the page started loading), "scene: NAME" at each scene change, "replay: finished
 // at frame N" at the end of a replay, and with the page option bench=SCENE "bench SCENE: ..." with
 // the frame cost of SCENE (bench/web_bench.py reads it). Module.gameState() gives the state a test
-// looks at (scene, pause, stopwatch, the wisp), read without touching anything.
+// looks at (scene, pause, stopwatch, the wisp, the world's attempts), read without touching anything.
 
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
@@ -23,6 +23,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/CheckPause.hpp"
+#include "game/flow/DataManager.hpp"
 #include "game/flow/GameIdentity.hpp"
 #include "game/flow/LocalizationGame.hpp"
 #include "game/hud/TiempoLevelController.hpp"
@@ -305,12 +306,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* starwisp_state() {
   const CheckPause* pause = CheckPause::instance();
   const TiempoLevelController* clock = w.findByType<TiempoLevelController>();
   const PlayerController* player = w.findByType<PlayerController>();
+  const DataManager* data = w.findByType<DataManager>();
   out = "{\"scene\":" + jsonText(w.sceneName()) +
         ",\"paused\":" + (pause && pause->juegoPausado ? "true" : "false") +
         ",\"pausePanel\":" + (w.findByName("BotonPausaResume") ? "true" : "false") +
         ",\"stopwatch\":" + (clock ? jsonText(clock->DevuelveTiempoFormatoReloj()) : "null") +
         ",\"screen\":[" + std::to_string(w.frameWidth()) + "," + std::to_string(w.frameHeight()) + "]" +
-        ",\"dashes\":" + std::to_string(app->dashes) + ",\"lasting\":" + (app->lasting ? "true" : "false");
+        ",\"dashes\":" + std::to_string(app->dashes) + ",\"lasting\":" + (app->lasting ? "true" : "false") +
+        ",\"attempts\":" + (data ? std::to_string(data->DevuelveIntentos()) : "null");
   if (player) {
     const eng::Vec3 at = player->object().position();
     out += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";

@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 all_targets=(save preferences scene prefab anim_clip anim_controller sound_synth wav texts replay command_line
-  sorting_layers page_options data_folder)
+  sorting_layers page_options data_folder ghost)
 
 # Seeds of each target beyond fuzz/seeds/TARGET: files or folders of content/.
 seeds_of() {

@@ -9,9 +9,10 @@
 //   - leaving the page: a hidden page, or a window that loses focus, pauses the level as a focus
 //     loss does on a desktop; while hidden the game runs no frame and stays silent;
 //   - one tab at a time: the newest tab plays, an older one stops playing and writing until tapped;
-//   - full screen and portrait on the first tap.
+//   - full screen and portrait on the first tap;
+//   - the phone's vibration, which the game asks for (a death, with the sound on).
 // What the game reads: Module.pageAway (run no frame), Module.storageStopped (write nothing).
-// What it calls: starwispPage.showMessage, showNotice, hideNotice, showTakeOver.
+// What it calls: starwispPage.showMessage, showNotice, hideNotice, showTakeOver, vibrate.
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -123,6 +124,13 @@
   for (const type of ['touchend', 'pointerup', 'click', 'keydown', 'mousedown'])
     window.addEventListener(type, resumeSound, { passive: true, capture: true });
   page.soundState = () => contexts.map((context) => context.state);
+
+  // ---- Vibration -------------------------------------------------------------------------------------
+  // Where the browser has the Vibration API (Android's browsers have it, Safari has not), and only
+  // while the page is in view.
+  page.vibrate = (milliseconds) => {
+    if (!Module.pageAway && typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
+  };
 
   // ---- Leaving the page, and the tab that plays ------------------------------------------------------
   let hidden = document.visibilityState === 'hidden';

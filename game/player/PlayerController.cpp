@@ -1,6 +1,8 @@
 #include "game/player/PlayerController.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -223,6 +225,9 @@ void PlayerController::AsignaMuerto(bool valor) {
 
 eng::Routine PlayerController::IniciarMorir() {
   if (auto* audio = world().findByType<AudioEscenarioController>()) audio->IniciarSonidoPlayerMuerto();
+  // The sound switch in the options silences everything through the master volume; it stills the
+  // phone's buzz too.
+  if (world().system<eng::AudioSystem>().masterVolume() > 0) world().device().vibrate(kVibracionMuerteMs);
   if (auto* tiempo = world().findByType<TiempoLevelController>()) tiempo->PararTiempo();
   if (auto* datos = world().findByType<DataManager>()) datos->SumarIntentos(1);
   for (auto* s : {spr.get(), caraSpr.get()})

@@ -43,7 +43,8 @@ class PlayerController : public eng::Behaviour {
   void DescongelarPlayer();
 
   // Death, stars and completion. A death while already dead, or once the part is completed, is
-  // ignored; so is a second completion (or one after death).
+  // ignored; so is a second completion (or one after death). A death is heard, and felt as a short
+  // vibration where the device has one, both only while the sound is on.
   void AsignaMuerto(bool valor);
   void EstrellaCogida();
   eng::Routine CompruebaNivelCompletado();
@@ -59,6 +60,7 @@ class PlayerController : public eng::Behaviour {
   static constexpr float kAlphaImagenDash = 0.3f;
   static constexpr float kPasoDesvanecer = 0.015f;
   static constexpr float kEsperaDesvanecer = 0.01f;
+  static constexpr int kVibracionMuerteMs = 60;
 
  protected:
   void onCreate() override;

@@ -217,6 +217,9 @@ class Tab:
         return self.js(f"new TextDecoder('latin1').decode(FS.readFile('/data/{name}'))")
 
     def writes_done(self):
+        # The game takes a touch on its next frame, and only then starts the write it causes (a tab
+        # in the background runs no frame: half a second at most).
+        self.js("new Promise((done) => { requestAnimationFrame(() => requestAnimationFrame(done)); setTimeout(done, 500); })")
         deadline = time.monotonic() + 10
         while self.js("!!(Module.lastingFolder && (Module.lastingFolder.busy || Module.lastingFolder.again))"):
             check(time.monotonic() < deadline, "the saved files were still being written after 10 s")
@@ -559,6 +562,47 @@ def test_rotation_keeps_the_field_in_view(s):
     t.no_errors()
 
 
+# The phone's vibration as the page asks for it, recorded (a browser here has no motor to drive).
+VIBRATION_STUB = "window.__vibrations = []; navigator.vibrate = (pattern) => { __vibrations.push(pattern); return true; };"
+
+
+def test_death_vibrates_only_with_sound_on(s):
+    # A death buzzes the phone briefly, once, while the sound is on; with sound off in the options a
+    # death is neither heard nor felt.
+    t = s.tab
+
+    def vibrations_of_a_death():
+        t.open("?scene=Level1.1", extra_script=VIBRATION_STUB)
+        t.wait_until_playing()
+        before = t.state()["attempts"]
+        t.drag(195, 600, 0, 12)  # down into the field's bottom edge
+        t.wait(lambda st: st["attempts"] == before + 1, 5, "the wisp did not die at the field's edge")
+        t.page.pump(0.5)
+        return t.js("__vibrations")
+
+    def switch_sound(stored):
+        t.open("?scene=MenuOpciones")
+        t.tap(195, 790)  # the first tap (full screen) on an empty part of the screen
+        t.page.pump(0.5)
+        t.tap_on("BotonMusica")
+        deadline = time.monotonic() + 5  # the tap is taken on the next frames, then written
+        while f'"musicaActivada": {stored}' not in t.stored().get("preferences.json", ""):
+            check(time.monotonic() < deadline, f"the music button did not store musicaActivada {stored}")
+            t.page.pump(0.1)
+        t.writes_done()
+
+    t.open("?scene=MenuOpciones")
+    if '"musicaActivada": 1' in t.stored().get("preferences.json", ""):
+        switch_sound(0)  # an earlier test left the sound off
+    felt = vibrations_of_a_death()
+    check(len(felt) == 1 and 0 < felt[0] <= 100, f"a death with the sound on vibrated {felt}, not once briefly")
+    switch_sound(1)
+    felt = vibrations_of_a_death()
+    check(felt == [], f"a death with the sound off vibrated {felt}")
+    switch_sound(0)  # sound on again for the tests after this one
+    t.no_errors()
+
+
 def keep_screenshot(session, name):
     """The page as the failing test left it, in build/web-test/NAME.png."""
     folder = os.path.join(ROOT, "build", "web-test")
@@ -575,7 +619,7 @@ def keep_screenshot(session, name):
 ALL = [test_first_scene_opens, test_consent_survives_a_reload, test_drags_and_flicks_after_full_screen,
        test_sound_from_touches_alone, test_hidden_page_pauses_and_waits, test_storage_cleared_refused_and_absent,
        test_two_tabs, test_bad_page_options_are_explained, test_loading_line, test_world1_replay_completes,
-       test_rotation_keeps_the_field_in_view]
+       test_rotation_keeps_the_field_in_view, test_death_vibrates_only_with_sound_on]
 # What depends on the screen's pixels, run at the other scales.
 BY_SCALE = {3: ALL, 2: [test_drags_and_flicks_after_full_screen, test_world1_replay_completes],
             1: [test_drags_and_flicks_after_full_screen, test_world1_replay_completes]}

@@ -4,6 +4,7 @@
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "engine/platform/sdl/sdl_pointer_reader.hpp"
 #include "engine/platform/sdl/sdl_window_surface.hpp"
+#include "engine/platform/web/web_page.hpp"
 
 #include <SDL.h>
 
@@ -111,5 +112,7 @@ std::string WebBackend::systemLanguage() const {
 }
 
 void WebBackend::openUrl(const std::string& url) { openUrlWithSystem(url); }
+
+void WebBackend::vibrate(int milliseconds) { web::vibrate(milliseconds); }
 
 }  // namespace eng

@@ -12,6 +12,10 @@ EM_JS(void, starwisp_page_call, (const char* what, const char* text), {
   const name = UTF8ToString(what);
   if (page && typeof page[name] === "function") page[name](UTF8ToString(text));
 });
+EM_JS(void, starwisp_page_vibrate, (int milliseconds), {
+  const page = window.starwispPage;
+  if (page && typeof page.vibrate === "function") page.vibrate(milliseconds);
+});
 // clang-format on
 
 namespace {
@@ -37,5 +41,6 @@ void showMessage(const std::string& text) { starwisp_page_call("showMessage", te
 void showNotice(const std::string& text) { starwisp_page_call("showNotice", text.c_str()); }
 void hideNotice() { starwisp_page_call("hideNotice", ""); }
 void showTakeOver(const std::string& text) { starwisp_page_call("showTakeOver", text.c_str()); }
+void vibrate(int milliseconds) { starwisp_page_vibrate(milliseconds); }
 
 }  // namespace eng::web

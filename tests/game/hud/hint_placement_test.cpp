@@ -2,9 +2,13 @@
 // whatever the screen's shape, and every hint's text, in English and in Spanish, is drawn inside
 // its Rect, the box the scene checker keeps clear of stars, switches, hazards and the wisp's start.
 
+#include "support/contract_expect.hpp"
+
+#include "engine/core/registry.hpp"
 #include "engine/platform/sdl/sdl_offscreen_frame.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/hud/AnclaCampo.hpp"
 #include "game/hud/TutorialDash.hpp"
@@ -125,6 +129,39 @@ TEST_F(HintPlacement, EveryHintsTextIsDrawnInsideItsRectInBothLanguagesAtEverySh
         }
       }
     }
+  }
+}
+
+TEST_F(HintPlacement, ThePinsLayoutContractNamesWhatIsBroken) {
+  struct Row {
+    const char* name;
+    bool rect, middle, belowCanvas;
+    const char* expected;  // part of the problem; empty: none
+  };
+  const Row rows[] = {
+      {"intact", true, true, true, ""},
+      {"without a Rect", false, true, true, "AnclaCampo needs a Rect"},
+      {"anchored at the bottom", true, false, true, "anchors both at the middle"},
+      {"one level further down", true, true, false, "directly below the one holding the Canvas"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    eng::Object& canvas = world().createObject(std::string("Canvas ") + row.name);
+    canvas.addComponent<eng::Canvas>();
+    eng::Object* parent = &canvas;
+    if (!row.belowCanvas) {
+      parent = &world().createObject("Grupo", &canvas);
+      parent->addComponent<eng::Rect>();
+    }
+    eng::Object& hint = world().createObject("Pista", parent);
+    if (row.rect) {
+      auto& rect = hint.addComponent<eng::Rect>();
+      if (!row.middle) rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    }
+    hint.addComponent<AnclaCampo>();
+    eng::ContractReport report;
+    report.checkTree(canvas);
+    testsupport::expectContractProblem(report, row.expected);
   }
 }
 

@@ -1,4 +1,4 @@
-// The options screen: the sound and language toggles and what they store, the credits and
+// The options screen: the sound, language and ghost toggles and what they store, the credits and
 // privacy overlays, the developer's page, and the way back to the menu.
 
 #include "engine/audio/audio_system.hpp"
@@ -6,9 +6,11 @@
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/LocalizationGame.hpp"
+#include "game/flow/RecorridoFantasma.hpp"
 #include "game/menus/BotonOpcionesCambiarIdiomaController.hpp"
 #include "game/menus/BotonOpcionesMusicaController.hpp"
 #include "game/menus/screen_fixture.hpp"
+#include "game/player/FantasmaController.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,59 @@ TEST_F(OptionsTest, TheSoundToggleSilencesEverythingAndRemembers) {
       EXPECT_EQ(masterVolume(), on ? 1.0f : 0.0f);
       EXPECT_EQ(backgroundAlpha(), on ? 1.0f : 0.5f);
       EXPECT_EQ(noteAlpha(), 1.0f) << "the note stays opaque";
+    }
+  }
+}
+
+TEST_F(OptionsTest, TheGhostSwitchStoresItsChoiceAndTheNextLevelFollowsIt) {
+  struct Case {
+    const char* what;
+    int stored;  // -1: the key was never written
+    bool onAtStart;
+  };
+  for (const Case& c : {Case{"never set", -1, true}, Case{"on", 0, true}, Case{"off", 1, false},
+                        Case{"another value", 7, true}}) {
+    SCOPED_TRACE(c.what);
+    resetWorld();
+    dataDir = flowtest::freshDir(c.what);
+    open([&] {
+      if (c.stored >= 0) world().preferences().setInt(FantasmaController::kClaveOculto, c.stored);
+    });
+    auto alpha = [&] { return named("BotonFantasma").child(0)->getBehaviour<eng::Image>()->color.a; };
+    EXPECT_EQ(alpha(), c.onAtStart ? 1.0f : 0.5f);
+    for (bool on : {!c.onAtStart, c.onAtStart}) {
+      tap("BotonFantasma");
+      EXPECT_EQ(pref(FantasmaController::kClaveOculto), on ? 0 : 1);
+      EXPECT_EQ(alpha(), on ? 1.0f : 0.5f);
+    }
+  }
+  // Switched off here, a part that has a ghost shows none; on again, it does.
+  ASSERT_TRUE(RecorridoFantasma(*RecorridoFantasma::pathIn(dataDir, "Level1.2"))
+                  .RegistrarCarrera({{0, 0}, {0, 1}, {0, 2}}));
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    load("MenuOpciones");
+    frames(2);
+    tap("BotonFantasma");
+    load("Level1.2");
+    frames(2);
+    EXPECT_EQ(world().findByType<FantasmaController>()->DevuelveVisible(), on);
+  }
+}
+
+TEST_F(OptionsTest, TheThreeSettingsFitSideBySideFromTheWidestToTheNarrowestScreen) {
+  for (const auto& [w, h] : {std::pair{1440, 1920}, std::pair{1080, 1920}, std::pair{900, 2100}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    resetWorld();
+    backend.setScreenSize(w, h);
+    open();
+    float lastRight = -1;
+    for (const char* name : {"BotonMusica", "BotonCambiarIdioma", "BotonFantasma"}) {
+      const eng::ScreenRect r = named(name).getBehaviour<eng::Rect>()->screenRect();
+      EXPECT_GE(r.min.x, 0.0f) << name;
+      EXPECT_LE(r.max.x, static_cast<float>(w)) << name;
+      EXPECT_GT(r.min.x, lastRight) << name << " overlaps the one before";
+      lastRight = r.max.x;
     }
   }
 }

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_system.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/flow/DataManager.hpp"
@@ -40,6 +41,29 @@ TEST_F(GameplayTest, ADeadlyTouchKillsOnceCountsOneAttemptAndRestartsThePartWith
   EXPECT_FALSE(data->DevuelveMuerto())
       << "the new scene has opened with the basic opening and cleared the flag";
   EXPECT_EQ(data->DevuelveIntentos(), 2);
+}
+
+// A death buzzes the phone once, briefly, as it is heard; with the sound switched off (the master
+// volume at 0) the next death is neither heard nor felt.
+TEST_F(GameplayTest, ADeathIsFeltOnceWhileTheSoundIsOn) {
+  PlayerController* p = &openLevel("Level1.1");
+  runIntoTheBar(*p, world());
+  realSeconds(0.5, [&] { return p->DevuelveMuerto(); });
+  ASSERT_TRUE(p->DevuelveMuerto());
+  p->AsignaMuerto(true);  // a second hit in the same moment
+  frames(30);
+  EXPECT_EQ(backend.vibrations(), std::vector<int>{PlayerController::kVibracionMuerteMs});
+
+  realSeconds(
+      4, [&] { return player() && player() != p && player()->started() && !player()->DevuelvePausado(); });
+  p = player();
+  ASSERT_TRUE(p && !p->DevuelvePausado()) << "the part did not restart";
+  world().system<eng::AudioSystem>().setMasterVolume(0);  // the options' sound switch
+  runIntoTheBar(*p, world());
+  realSeconds(0.5, [&] { return p->DevuelveMuerto(); });
+  ASSERT_TRUE(p->DevuelveMuerto());
+  frames(30);
+  EXPECT_EQ(backend.vibrations().size(), 1u) << "felt with the sound off";
 }
 
 TEST_F(GameplayTest, AnInvinciblePlayerJustBumpsIntoDeadlyThings) {

@@ -1,8 +1,8 @@
 #pragma once
 // The services of the device the world runs on, which the program provides: what a behaviour may
 // ask of the platform beside the frame's input and output (an address opened, the user's language,
-// the frame rate wanted, where the sound goes). The world reaches them through `World::device()`;
-// a backend is one (core/backend.hpp), a test may give its own.
+// the frame rate wanted, where the sound goes, a vibration). The world reaches them through
+// `World::device()`; a backend is one (core/backend.hpp), a test may give its own.
 
 #include <string>
 
@@ -24,6 +24,9 @@ class Device {
   virtual std::string systemLanguage() const = 0;
   // Opens an address with the system. Addresses come from the program's own settings.
   virtual void openUrl(const std::string& url) = 0;
+  // A short vibration, `milliseconds` long, where the device has one (a phone's browser); nothing
+  // elsewhere.
+  virtual void vibrate(int milliseconds) { (void)milliseconds; }
   // Where the audio system sends its mix; null when the game runs silent. Not owned.
   virtual AudioOutput* audioOutput() const { return audioOutput_; }
   void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }

@@ -21,6 +21,7 @@ class ForwardingBackend : public Backend {
   void setTargetFrameRate(int fps) override { inner_.setTargetFrameRate(fps); }
   std::string systemLanguage() const override { return inner_.systemLanguage(); }
   void openUrl(const std::string& url) override { inner_.openUrl(url); }
+  void vibrate(int milliseconds) override { inner_.vibrate(milliseconds); }
   AudioOutput* audioOutput() const override { return inner_.audioOutput(); }
 
  protected:

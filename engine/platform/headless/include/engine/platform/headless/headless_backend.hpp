@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend, a real backend for tests and tools: a fixed 1/60 s clock, a scripted
-// pointer, back key and focus losses, a fixed screen size, recorded addresses instead of opened
-// ones. It shows no frame (the world builds no draw list) unless an offscreen frame is attached.
+// pointer, back key and focus losses, a fixed screen size, recorded addresses and vibrations instead
+// of opened and felt ones. It shows no frame (the world builds no draw list) unless an offscreen frame is
+// attached.
 
 #include "engine/core/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
@@ -27,6 +28,7 @@ class HeadlessBackend : public Backend {
   int screenHeight() const override { return height_; }
   std::string systemLanguage() const override { return language_; }
   void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
+  void vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
   DrawList* frameList() override {
     if (!offscreen_) return nullptr;
     list_.clear();
@@ -52,6 +54,8 @@ class HeadlessBackend : public Backend {
   void setLanguage(std::string code) { language_ = std::move(code); }
   void setFrameSeconds(double s) { frameSeconds_ = s; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  // The vibrations asked for, in milliseconds, in order.
+  const std::vector<int>& vibrations() const { return vibrations_; }
   // Draws every frame into `frame` (not owned; null: draw nothing).
   void setOffscreen(OffscreenFrame* frame) { offscreen_ = frame; }
 
@@ -63,6 +67,7 @@ class HeadlessBackend : public Backend {
   std::string language_ = "en";
   double frameSeconds_ = kFrameSeconds;
   std::vector<std::string> openedUrls_;
+  std::vector<int> vibrations_;
   OffscreenFrame* offscreen_ = nullptr;
   DrawList list_;
 };

@@ -4,7 +4,8 @@
 // SdlPointerReader; frames at the pace of the browser's animation frames (the page's main loop
 // calls World::frame, so nothing here waits); the canvas follows the page's size and pixel density,
 // so a rotation or a resize reaches the world as a new screen size on the next frame.
-// The user's language comes from the browser; addresses open in a new tab.
+// The user's language comes from the browser; addresses open in a new tab; a vibration is the
+// phone's, where the browser offers one.
 
 #include "engine/core/backend.hpp"
 #include "engine/render/draw_list.hpp"
@@ -33,6 +34,8 @@ class WebBackend : public Backend {
   int screenHeight() const override;
   std::string systemLanguage() const override;
   void openUrl(const std::string& url) override;
+  // Through the page (the Vibration API, where the browser has it).
+  void vibrate(int milliseconds) override;
 
   // Replaces the browser's language (the page's lang option).
   void setLanguage(std::string code) { language_ = std::move(code); }

@@ -23,4 +23,8 @@ void hideNotice();
 // Over the whole page: another tab plays; tapping it brings the game back to this tab.
 void showTakeOver(const std::string& text);
 
+// A short vibration of the phone (navigator.vibrate), where the browser has one and the page is
+// in view; nothing elsewhere.
+void vibrate(int milliseconds);
+
 }  // namespace eng::web

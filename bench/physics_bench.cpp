@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -49,6 +50,7 @@ constexpr eng::Vec2 kSpinnerSize{1, 0.2f};
 constexpr float kSpinDegrees = 90;
 constexpr float kTriggerRadius = 0.5f;
 constexpr int kStepsPerBlock = 100;
+constexpr double kMostRatio = 1.10;  // the engine's step against bare Box2D's
 
 // Item j of m laid out in a square grid filling [-half, half]^2.
 eng::Vec2 grid(int m, int j, float half) {
@@ -402,6 +404,13 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["bare_mean_speed"] = bo.meanSpeed;
     state.counters["left"] = eo.left;
     state.counters["bare_left"] = bo.left;
+    // The engine may add at most a tenth to bare Box2D's step (the counters are not printed then).
+    if (const double ratio = state.counters["ratio"]; continuous == 0 && ratio > kMostRatio) {
+      char message[96];
+      std::snprintf(message, sizeof message, "the engine takes %.3f times bare Box2D's step, over %.2f",
+                    ratio, kMostRatio);
+      state.SkipWithError(message);
+    }
   }
 }
 BENCHMARK(BM_StressScene)

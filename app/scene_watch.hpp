@@ -5,7 +5,7 @@
 // checker's rules (its messages go to the console) and, when nothing is wrong, loaded again from
 // its start in the same window. The objects kept across scene loads (the saved state with the
 // world's attempts and carried time, the touch reader, the music) stay, as they do when the game
-// changes scenes; nothing is written to the save or the preferences. A file that does not load or
+// changes scenes; the reload itself writes nothing to the save or the preferences. A file that does not load or
 // breaks a rule leaves the previous version playing, with the checker's messages over the top of
 // the screen, until a change fixes it. A scene change made by the game itself moves the watch to
 // the new scene.

@@ -3,6 +3,7 @@
 // The watch looks at the files once every 250 ms, so a frame carries about a fifteenth of a look;
 // a watch that looked every frame (or read, parsed or checked anything) would show in both the
 // ratio and the share of the 16.7 ms frame, and either past its bound is reported as an error.
+// Beside them, the time the scene's check takes (what a reload adds before its load).
 
 #include "bench_support.hpp"
 #include "scene_watch.hpp"
@@ -34,7 +35,11 @@ void BM_WatchPoll(benchmark::State& state) {
   auto watch = SceneWatch::start(world, error);
   if (!watch) return state.SkipWithError(error.c_str());
   Clock::time_point now{};
-  watch->frame(now);  // the first call takes up the scene: its check and its list of files
+  // The first call takes up the scene: its check (as a reload's) and its list of files.
+  const auto takeUp = std::chrono::steady_clock::now();
+  watch->frame(now);
+  const double takeUpSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - takeUp).count();
   // The same files, looked at on every call.
   eng::FileWatcher everyCall(Clock::duration::zero());
   everyCall.watch(watch->watched(), now);
@@ -63,6 +68,7 @@ void BM_WatchPoll(benchmark::State& state) {
   const double looksPerFrame = perFrame / perLook;
   const double share = 100 * perFrame / std::chrono::duration<double>(kFrame).count();
   state.counters["files"] = static_cast<double>(watch->watched().size());
+  state.counters["check_ms"] = 1e3 * takeUpSeconds;
   state.counters["watch_ns_per_frame"] = 1e9 * perFrame;
   state.counters["look_ns"] = 1e9 * perLook;
   state.counters["looks_per_frame"] = looksPerFrame;

@@ -17,9 +17,10 @@ packages=(
 if [ "${1:-}" = "--web" ]; then
   # brotli and librsvg2-bin write the page's compressed copies and PNG icons, python3-fonttools
   # cuts the font down for its data file; firefox-esr and webkit2gtk-driver (WebKitGTK's
-  # MiniBrowser) are the other two engines of the browser tests.
+  # MiniBrowser) are the other two engines of the browser tests, and pulseaudio the sound server
+  # that Firefox needs to start any audio (the tests give it one that plays into nothing).
   packages+=(emscripten node-acorn chromium python3-websocket brotli librsvg2-bin python3-fonttools
-    firefox-esr webkit2gtk-driver)
+    firefox-esr webkit2gtk-driver pulseaudio)
 fi
 
 missing=()

@@ -2,7 +2,7 @@
 # Installs what is missing, builds every target with warnings as errors and runs every test:
 # the address+undefined sanitizer build under a virtual display (with the kill test of the save
 # and the short monkey soak), the scene checker over content/, the engine boundary check, the
-# browser build with its tests in headless Chromium, and a short run of every fuzz target.
+# browser build with its tests in Chromium, Firefox and WebKit, and a short run of every fuzz target.
 #
 #   bash scripts/test.sh          everything, as CI runs it
 #   bash scripts/test.sh --fast   the inner loop: the debug build of the tests and the unit tests
@@ -63,8 +63,8 @@ stage "sanitizer build" build asan
 stage "release build" build release --target game benchmarks
 stage "scene check" ./build/asan/tools/scene_check content
 stage "sample scene check" ./build/asan/tools/scene_check samples/content
-# The browser build (WebAssembly, warnings as errors too) and its tests; Debian's python3 has the
-# websocket client they use.
+# The browser build (WebAssembly, warnings as errors too) and its tests in the three engines;
+# Debian's python3 has the websocket client they use.
 stage "browser build" env JOBS="$jobs" bash scripts/web.sh --build-only
 stage "browser tests" /usr/bin/python3 tests/web/browser_test.py
 # How the page is served and cached: the server's encodings and headers, the manifest, and offline

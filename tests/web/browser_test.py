@@ -1,29 +1,27 @@
-"""The browser build in headless Chromium, as a phone held upright: 390 x 844 CSS pixels, touch events
-only (no mouse), an Android browser's user agent, at device scales 1, 2 and 3. At scale 3 every test
-runs: the first scene, the consent kept across a reload, drags and flicks after the first tap's full
-screen, a second finger, sound from touches alone and silence with sound off, a hidden page that
-pauses and advances nothing, storage cleared, refused and absent, two tabs, each bad page option,
-the loading line, the world 1 replay, a rotation. At scales 1 and 2 the checks that depend on the
-screen's pixels run: drags and flicks (touch speeds are screen pixels) and the world 1 replay (played
-at its recorded size whatever the screen's). The tests of one scale share a browser, so IndexedDB
-lasts between their page loads as on a phone. Serves build/web/ (made by
-`bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
+"""The browser build in three engines (tests/web/engines.py: headless Chromium, Firefox and WebKit
+under Xvfb), as a phone held upright: 390 x 844 CSS pixels, touch input (no mouse), at device
+scales 1, 2 and 3. At scale 3 every test runs: the first scene, the consent kept across a reload,
+drags and flicks after the first tap's full screen, a second finger, sound from touches alone and
+silence with sound off, a hidden page that pauses and advances nothing, storage cleared, refused and
+absent, two tabs, each bad page option, the loading line, the world 1 replay, a rotation. At scales
+1 and 2 the checks that depend on the screen's pixels run: drags and flicks (touch speeds are screen
+pixels) and the world 1 replay (played at its recorded size whatever the screen's). The tests of one
+engine and scale share a browser, so IndexedDB lasts between their page loads as on a phone. Each
+test is written once against the engines' interface; a part that an engine cannot do here (its
+`Tab.cannot`) is left out there, and the run prints what was left out and the engine's reason.
+Serves build/web/ (made by `bash scripts/web.sh --build-only`) on 127.0.0.1 for the run.
 
 Exit status 0 when every test passed. A browser that cannot start is a failure in CI (CI set in the
 environment), and outside CI a skip that says so."""
 
 import argparse
-import base64
-import functools
-import http.server
 import json
 import os
 import sys
-import threading
 import time
 import traceback
 
-import cdp
+import engines
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -63,21 +61,6 @@ def bounds_of(image, colour, top=0):
     return (min(x for x, _ in hits), min(y for _, y in hits), max(x for x, _ in hits), max(y for _, y in hits))
 
 
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
-
-    def log_message(self, *args):
-        pass
-
-
 # Put in every page before its own scripts: the loudest sample that the game's audio reaches the
 # speakers with (an analyser beside the output, looked at every 50 ms once the context runs), and a
 # page visibility that the test can set.
@@ -115,31 +98,34 @@ window.__test = { peak: 0, looks: 0, hidden: false, refuse: false };
 NO_INDEXEDDB = "Object.defineProperty(window, 'indexedDB', { get: () => undefined });"
 
 
-class Tab:
-    """One page of the game as a test drives it: loads, touches, reads. Every call to the browser
-    goes through here and cdp.Page."""
+class Game:
+    """One page of the game as a test drives it: loads, touches, reads, through one tab of an engine
+    (engines.Tab)."""
 
-    def __init__(self, page, base, scale):
-        self.page, self.base, self.scale = page, base, scale
-        self.page.send("Page.addScriptToEvaluateOnNewDocument", source=PAGE_HOOKS)
-        self.hooks = []
+    def __init__(self, session, tab):
+        self.session, self.tab, self.scale = session, tab, session.scale
+        self.log, self.errors = tab.log, tab.errors
 
     def open(self, query="", width=PHONE[0], height=PHONE[1], until="first frame at", extra_script=None):
-        self.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=self.scale,
-                       mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
-        for ident in self.hooks:
-            self.page.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
-        self.hooks = [self.page.send("Page.addScriptToEvaluateOnNewDocument", source=extra_script)["identifier"]] \
-            if extra_script else []
-        self.page.log.clear()
-        self.page.errors.clear()
-        self.page.send("Page.navigate", url=self.base + "index.html" + query)
-        line = self.page.wait_for_log(lambda l: l.startswith("first frame at") or l.startswith("starwisp:"), 60)
-        check(line is not None, "the game did not start within 60 s; page log:\n  " + "\n  ".join(self.page.log[-20:]))
+        if self.tab.fingers:  # a test that stopped half way through a gesture
+            self.touch()
+        self.tab.viewport(width, height)
+        self.tab.preload([PAGE_HOOKS] + ([extra_script] if extra_script else []))
+        self.log.clear()
+        self.errors.clear()
+        self.tab.goto(self.session.site.url + "index.html" + query)
+        line = self.wait_for_log(lambda l: l.startswith("first frame at") or l.startswith("starwisp:"), 60)
+        check(line is not None, "the game did not start within 60 s; page log:\n  " + "\n  ".join(self.log[-20:]))
         check(line.startswith(until), f"expected '{until}...', the page said: {line}")
 
     def js(self, expression):
-        return self.page.evaluate(expression)
+        return self.tab.js(expression)
+
+    def pump(self, seconds):
+        self.tab.pump(seconds)
+
+    def wait_for_log(self, predicate, timeout):
+        return self.tab.wait_for_log(predicate, timeout)
 
     def state(self):
         return self.js("Module.gameState()")
@@ -151,7 +137,7 @@ class Tab:
             if s and predicate(s):
                 return s
             check(time.monotonic() < deadline, f"{what} within {timeout} s; the game's state: {s}")
-            self.page.pump(0.05)
+            self.pump(0.05)
 
     def wait_for_scene(self, name, timeout=15):
         return self.wait(lambda s: s["scene"] == name, timeout, f"no scene {name}")
@@ -161,31 +147,64 @@ class Tab:
         return self.wait(lambda s: (s["stopwatch"] or "").replace(":", "").replace(".", "").strip("0").isdigit(), 10,
                          "the level did not start")
 
-    def tap(self, x, y):
-        self.page.touch("touchStart", x, y)
-        time.sleep(0.05)
-        self.page.touch("touchEnd", x, y)
+    def touch(self, *fingers):
+        """The fingers down from now on: (id, x, y) in CSS pixels."""
+        self.tab.touch(list(fingers))
+
+    def tap(self, x, y, running=True):
+        """A finger down for a frame of the game's and lifted, and a frame for the game to read the
+        lift (no finger lifts and touches again within one frame). `running`: whether the game runs
+        frames in this tab (one that another tab replaced does not)."""
+        self.touch((1, x, y))
+        self.frames(1) if running else time.sleep(0.05)
+        self.touch()
+        if running:
+            self.frames(1)
+
+    def gesture_tap(self, x, y, what):
+        """A tap that must count as the player's gesture (it starts the sound): a touch where the
+        engine takes a touch as one, else the driver's own pointer, and `what` is noted as not run."""
+        if self.session.can(engines.TOUCH_GESTURE, what):
+            self.tap(x, y)
+        else:
+            self.tab.press(x, y)
+            self.frames(1)
 
     def tap_on(self, name):
         at = self.js(f"Module.gameWhere({json.dumps(name)})")
         check(at, f"no {name} on the screen")
         self.tap(*at)
 
-    def drag(self, x, y, dx, dy, moves=10, pause=0.02):
-        """A finger put down at (x, y) that moves by (dx, dy) per step, one step about every frame,
-        and is lifted at once after its last step."""
-        self.page.touch("touchStart", x, y)
+    def drag(self, x, y, dx, dy, moves=10):
+        """A finger put down at (x, y) that moves by (dx, dy) per step, each step in a frame of the
+        game's of its own (a browser hands a page a finger's moves once a frame), and is lifted in
+        the frame after its last step (the game reads the finger once a frame)."""
+        self.touch((1, x, y))
         for i in range(1, moves + 1):
-            time.sleep(pause)
-            self.page.touch("touchMove", x + dx * i, y + dy * i)
-        self.page.touch("touchEnd", x + dx * moves, y + dy * moves)
+            self.frames(1)
+            self.touch((1, x + dx * i, y + dy * i))
+        if not self.tab.touch_per_frame:
+            self.frames(1)
+        self.touch()
+
+    def frames(self, count):
+        """Waits until the game has run `count` more frames (the touches that the page has had by now
+        are read)."""
+        now = self.js("Browser.mainLoop.currentFrameNumber")
+        check(self.tab.wait_for(f"Browser.mainLoop.currentFrameNumber >= {now + count}", 10, 0.01),
+              f"the game ran fewer than {count} frames in 10 s")
 
     def to_front(self):
         """This tab becomes the one shown (a browser delivers touches only to that one)."""
-        self.page.send("Page.bringToFront")
+        self.tab.to_front()
 
     def set_hidden(self, hidden):
-        self.js(f"__test.hidden = {str(hidden).lower()}; document.dispatchEvent(new Event('visibilitychange'))")
+        self.js(f"(__test.hidden = {str(hidden).lower()}, document.dispatchEvent(new Event('visibilitychange')))")
+
+    def sound_is(self, state, timeout=5):
+        """Whether the game's audio is in `state` within `timeout` seconds (starting and stopping
+        an audio output takes a browser a while: about a second in Firefox)."""
+        return bool(self.tab.wait_for(f"starwispPage.soundState().join() == {json.dumps(state)}", timeout))
 
     def notice(self):
         return self.js("document.getElementById('notice').hidden ? null : document.getElementById('notice').textContent")
@@ -223,38 +242,47 @@ class Tab:
         deadline = time.monotonic() + 10
         while self.js("!!(Module.lastingFolder && (Module.lastingFolder.busy || Module.lastingFolder.again))"):
             check(time.monotonic() < deadline, "the saved files were still being written after 10 s")
-            self.page.pump(0.05)
+            self.pump(0.05)
 
     def no_errors(self):
-        bad = [l for l in self.page.log if "error" in l.lower() or "damaged" in l.lower()]
-        check(not self.page.errors, "uncaught exceptions on the page: " + "; ".join(self.page.errors))
+        bad = [l for l in self.log if "error" in l.lower() or "damaged" in l.lower()]
+        check(not self.errors, "uncaught exceptions on the page: " + "; ".join(self.errors))
         check(not bad, "errors in the page's log: " + "; ".join(bad))
 
     def screenshot(self, scale=1.0):
-        return self.page.screenshot(scale)
+        return self.tab.screenshot(scale)
 
 
 class Session:
-    """One browser for the tests of one device scale."""
+    """One browser of one engine for the tests of one device scale, and what it could not run."""
 
-    def __init__(self, base_url, scale):
-        self.base, self.scale = base_url, scale
-        self.browser = cdp.Browser(width=PHONE[0], height=PHONE[1], scale=scale)
-        self.tab = Tab(self.browser.page, base_url, scale)
-        self.origin = base_url.rstrip("/")
+    def __init__(self, engine, site, scale):
+        self.site, self.scale = site, scale
+        self.engine = engines.ENGINES[engine](width=PHONE[0], height=PHONE[1], scale=scale, site=site)
+        self.tab = Game(self, self.engine.tab)
+        self.not_run = []  # (what, why) of the test that runs now
+
+    def can(self, feature, what):
+        """Whether this engine can do `feature` here; if not, `what` (the part of the test that needs
+        it) is noted as not run, with the engine's reason."""
+        why = self.engine.tab.cannot.get(feature)
+        if why:
+            self.not_run.append((what, why))
+        return not why
 
     def second_tab(self):
-        return Tab(self.browser.new_page(PHONE[0], PHONE[1], self.scale), self.base, self.scale)
+        return Game(self, self.engine.new_tab())
 
-    def close_tab(self, tab):
-        self.browser.close_page(tab.page)
+    def close_tab(self, game):
+        self.engine.close_tab(game.tab)
 
     def clear_storage(self):
-        self.tab.page.send("Storage.clearDataForOrigin", origin=self.origin, storageTypes="indexeddb")
-
+        """Clears the site's IndexedDB, as a player who clears the browser's site data."""
+        self.can(engines.CLEAR_SITE_DATA, "the browser's own clearing of the site's data")
+        self.tab.tab.clear_storage(self.site)
 
     def close(self):
-        self.browser.close()
+        self.engine.close()
 
 
 def first_launch(s):
@@ -262,7 +290,7 @@ def first_launch(s):
     s.clear_storage()
     s.tab.open()
     s.tab.wait(lambda st: st["scene"] == "Inicio", 5, "no first scene")
-    s.tab.page.pump(3.8)  # the splash, then the overlay
+    s.tab.pump(3.8)  # the splash, then the overlay
 
 
 # ---- The tests -----------------------------------------------------------------------------------------
@@ -271,21 +299,21 @@ def test_first_scene_opens(s):
     # A first visit: the developer's splash, then the privacy consent (the yellow Accept button).
     s.clear_storage()
     s.tab.open()
-    check(s.tab.page.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
+    check(s.tab.log.count("scene: Inicio") == 1, "the log does not say the first scene (Inicio) opened")
     # The splash's star fades in over its first second.
     deadline = time.monotonic() + 2.5
     while True:
         splash = s.tab.screenshot(1.0 / s.scale)  # small, to look often
         if share(splash, STAR) > 0.002 or time.monotonic() > deadline:
             break
-        s.tab.page.pump(0.1)
+        s.tab.pump(0.1)
     full = s.tab.screenshot()
     size = (PHONE[0] * s.scale, PHONE[1] * s.scale)
     check((full.width, full.height) == size, f"screenshot is {full.width}x{full.height}, not the phone's {size}")
     check(share(splash, SPLASH) > 0.5, "the splash's background does not fill the screen")
     check(share(splash, STAR) > 0.002, "no star on the splash")
     s.tab.wait(lambda st: st["scene"] == "Inicio", 1, "the splash left the first scene")
-    s.tab.page.pump(2.5)
+    s.tab.pump(2.5)
     button = bounds_of(s.tab.screenshot(), STAR, top=full.height // 2)
     check(button and button[2] - button[0] > 60 * s.scale, "no Accept button on the consent overlay after the splash")
     check(s.tab.notice() is None, f"a notice on a first visit: {s.tab.notice()}")
@@ -320,9 +348,12 @@ def test_drags_and_flicks_after_full_screen(s):
     t = s.tab
     t.open("?scene=Level1.1")
     t.wait_until_playing()
-    t.tap(195, 800)
-    t.page.pump(0.5)
-    check(t.js("!!document.fullscreenElement"), "the first tap did not make the page full screen")
+    if s.can(engines.FULL_SCREEN, "the first tap makes the page full screen"):
+        t.gesture_tap(195, 800, "the page goes full screen on a touch (a tap by the driver's pointer stands in)")
+        t.pump(0.5)
+        check(t.js("!!document.fullscreenElement"), "the first tap did not make the page full screen")
+    else:
+        t.tap(195, 800)
     start = t.state()["player"]
     t.drag(195, 700, 0, -4)
     moved = t.wait(lambda st: st.get("player") and st["player"][1] - start[1] > 0.3, 3, "an upward drag did not move the wisp up")
@@ -334,8 +365,8 @@ def test_drags_and_flicks_after_full_screen(s):
     for _ in range(3):
         t.open("?scene=Level1.1")
         t.wait_until_playing()
-        t.drag(100, 600, 60, 0, moves=1, pause=0.02)
-        t.page.pump(0.5)
+        t.drag(100, 600, 60, 0, moves=1)
+        t.pump(0.5)
         dashed.append(t.state()["dashes"])
         if dashed[-1]:
             break
@@ -344,15 +375,15 @@ def test_drags_and_flicks_after_full_screen(s):
     t.open("?scene=Level1.1")
     t.wait_until_playing()
     start = t.state()["player"]
-    first, second = (1, 195, 760), (2, 100, 500)
-    t.page.touches("touchStart", [first])
-    t.page.touches("touchStart", [first, second])
+    first = (1, 195, 760)
+    t.touch(first)
+    t.touch(first, (2, 100, 500))
     for i in range(1, 11):
-        time.sleep(0.02)
-        t.page.touches("touchMove", [first, (2, 100, 500 - 6 * i)])
-    t.page.pump(0.4)
+        t.frames(1)
+        t.touch(first, (2, 100, 500 - 6 * i))
+    t.pump(0.4)
     still = t.state()["player"]
-    t.page.touches("touchEnd", [])
+    t.touch()
     check(abs(still[1] - start[1]) < 0.05 and t.state()["dashes"] == 0,
           f"a second finger's drag moved the wisp: from {start} to {still}")
     t.no_errors()
@@ -364,21 +395,21 @@ def test_sound_from_touches_alone(s):
     t = s.tab
     t.open("?scene=MenuPrincipal")
     check(t.js("starwispPage.soundState()") == ["suspended"], "audio ran before any touch")
-    t.tap(20, 20)
-    t.page.pump(1.0)
-    check(t.js("starwispPage.soundState()") == ["running"], f"audio after a tap: {t.js('starwispPage.soundState()')}")
-    check(t.js("__test.peak") > 0.001, "the menu's music is not heard after a tap")
+    alone = "the sound starts from a touch alone (a tap by the driver's pointer stands in)"
+    t.gesture_tap(20, 20, alone)
+    check(t.sound_is("running"), f"audio after a tap: {t.js('starwispPage.soundState()')}")
+    check(t.tab.wait_for("__test.peak > 0.001", 3), "the menu's music is not heard after a tap")
     # Sound off: the options' music button writes the setting, which lasts.
     t.open("?scene=MenuOpciones")
-    t.tap(20, 20)
-    t.page.pump(0.5)
+    t.gesture_tap(20, 20, alone)
+    t.pump(0.5)
     t.tap_on("BotonMusica")
     t.writes_done()
     check('"musicaActivada": 1' in t.stored().get("preferences.json", ""), "the music button did not store sound off")
     t.open("?scene=MenuPrincipal")
-    t.tap(20, 20)
-    t.page.pump(2.0)
-    check(t.js("starwispPage.soundState()") == ["running"], "audio does not run after a tap with sound off")
+    t.gesture_tap(20, 20, alone)
+    check(t.sound_is("running"), "audio does not run after a tap with sound off")
+    t.pump(1.0)
     check(t.js("__test.looks") >= 3 and t.js("__test.peak") == 0, f"sound off is not silent: peak {t.js('__test.peak')} over {t.js('__test.looks')} looks")
     t.open("?scene=MenuOpciones")  # sound on again for the tests after this one
     t.tap_on("BotonMusica")
@@ -390,20 +421,20 @@ def test_hidden_page_pauses_and_waits(s):
     # hidden (its stopwatch included), the sound is suspended, and coming back shows the pause.
     t = s.tab
     t.open("?scene=Level1.1")
-    t.tap(20, 400)
+    t.gesture_tap(20, 400, "the sound of the level starts from a touch alone (a tap by the driver's pointer stands in)")
     t.wait_until_playing()
     t.set_hidden(True)
     hidden = t.state()
     check(hidden["paused"] and hidden["pausePanel"], f"hiding the page did not pause the level: {hidden}")
-    check(t.js("starwispPage.soundState()") == ["suspended"], "the sound goes on while the page is hidden")
-    t.page.pump(1.5)
+    check(t.sound_is("suspended"), "the sound goes on while the page is hidden")
+    t.pump(1.5)
     check(t.state()["stopwatch"] == hidden["stopwatch"], "the stopwatch advanced while the page was hidden")
     t.set_hidden(False)
-    t.page.pump(1.0)
+    t.pump(1.0)
     back = t.state()
     check(back["paused"] and back["pausePanel"], f"the pause panel is not up after coming back: {back}")
     check(back["stopwatch"] == hidden["stopwatch"], f"the stopwatch moved: {hidden['stopwatch']} -> {back['stopwatch']}")
-    check(t.js("starwispPage.soundState()") == ["running"], "the sound did not come back with the page")
+    check(t.sound_is("running"), "the sound did not come back with the page")
     # The drag works after the pause: resume, then steer.
     t.tap_on("BotonPausaResume")
     t.wait(lambda st: not st["paused"], 3, "the resume control did not resume")
@@ -424,7 +455,7 @@ def test_storage_cleared_refused_and_absent(s):
     deadline = time.monotonic() + 5
     while t.stored() != {}:
         check(time.monotonic() < deadline, "clearing the site's data left files in IndexedDB")
-        t.page.pump(0.1)
+        t.pump(0.1)
     t.tap_on("BotonMusica")
     t.writes_done()
     after = t.stored()
@@ -476,14 +507,14 @@ def test_two_tabs(s):
         other.tap_on("BotonMusica")
         other.writes_done()
         newest = other.stored()
-        t.page.pump(1.0)
+        t.pump(1.0)
         check(t.stored() == newest, "the older tab wrote over the newer one's settings")
         # Tapping the older tab's panel brings the game back there, from what is stored.
-        t.page.log.clear()
+        t.log.clear()
         t.to_front()
-        t.tap(195, 422)
-        check(t.page.wait_for_log(lambda l: l.startswith("first frame at"), 30), "the tap did not take the game back")
-        other.page.pump(0.5)
+        t.tap(195, 422, running=False)
+        check(t.wait_for_log(lambda l: l.startswith("first frame at"), 30), "the tap did not take the game back")
+        other.pump(0.5)
         check(other.js("starwispPage.tabState()") == "replaced", "the newer tab did not stop when the older took over")
         check(t.js("starwispPage.tabState()") == "playing", "the tab that took over does not play")
         t.tap_on("BotonMusica")  # sound on again, from the tab that plays
@@ -513,7 +544,7 @@ def test_loading_line(s):
     # The content's download as a percentage, in the page's language.
     for query, expected in (("", "Loading… 25 %"), ("?lang=es", "Cargando… 25 %")):
         s.tab.open(query + ("&" if query else "?") + "scene=Nowhere", until="starwisp:")
-        s.tab.js("document.getElementById('message').hidden = true; Module.setStatus('Downloading data... (50/200)')")
+        s.tab.js("(document.getElementById('message').hidden = true, Module.setStatus('Downloading data... (50/200)'))")
         line = s.tab.js("document.getElementById('status').textContent")
         check(line == expected, f"the loading line is {line!r}, not {expected!r}")
 
@@ -523,9 +554,9 @@ def test_world1_replay_completes(s):
     saved = s.tab.stored()
     s.tab.open("?scene=Level1.1&replay=world1.replay&steps=8")
     check(s.tab.state()["screen"] == [1080, 1920], f"the replay does not play at its size: {s.tab.state()['screen']}")
-    line = s.tab.page.wait_for_log(lambda l: l.startswith("replay: finished"), 150)
-    check(line, "the replay did not finish within 150 s; page log:\n  " + "\n  ".join(s.tab.page.log[-20:]))
-    scenes = [l[len("scene: "):] for l in s.tab.page.log if l.startswith("scene: ")]
+    line = s.tab.wait_for_log(lambda l: l.startswith("replay: finished"), 150)
+    check(line, "the replay did not finish within 150 s; page log:\n  " + "\n  ".join(s.tab.log[-20:]))
+    scenes = [l[len("scene: "):] for l in s.tab.log if l.startswith("scene: ")]
     check(scenes == ["Level1.1", "Level1.2", "Level1.3"], f"scenes played: {scenes}, expected the three parts of world 1")
     s.tab.no_errors()
     check(s.tab.stored() == saved, "the replay changed the player's stored files")
@@ -536,15 +567,16 @@ def test_rotation_keeps_the_field_in_view(s):
     t = s.tab
     t.open("?scene=Level1.1")
     t.wait_until_playing()
-    for width, height, orientation in ((PHONE[1], PHONE[0], "landscapePrimary"), (PHONE[0], PHONE[1], "portraitPrimary")):
-        t.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=s.scale,
-                    mobile=True, screenOrientation={"type": orientation, "angle": 90 if width > height else 0})
+    for width, height, orientation in ((PHONE[1], PHONE[0], "landscape"), (PHONE[0], PHONE[1], "portrait")):
+        t.tab.viewport(width, height)
         # The game's screen is the canvas's backing store, which has the page's shape (its pixels
-        # per CSS pixel follow the picture's need, not always the device's).
+        # per CSS pixel follow the picture's need, not always the device's), within a CSS pixel:
+        # WebKit lays the page out in 1/64 px, its 844 px tall window holds a canvas 843.98 px tall,
+        # and SDL takes 843 of them for the game's screen and 843.98 for the canvas's pixels.
         canvas = "[Module.canvas.width, Module.canvas.height]"
-        t.wait(lambda st: st["screen"] == t.js(canvas) and (st["screen"][0] > st["screen"][1]) == (width > height),
-               5, f"{orientation}: the game did not follow")
-        t.page.pump(0.3)
+        t.wait(lambda st: all(abs(a - b) <= s.scale for a, b in zip(st["screen"], t.js(canvas))) and
+               (st["screen"][0] > st["screen"][1]) == (width > height), 5, f"{orientation}: the game did not follow")
+        t.pump(0.3)
         shot = t.screenshot()
         rim = [(x, y) for x, y, p in shot.pixels(2) if near(p, RIM)]
         check(rim, f"{orientation}: no edge of the field on the screen")
@@ -577,18 +609,18 @@ def test_death_vibrates_only_with_sound_on(s):
         before = t.state()["attempts"]
         t.drag(195, 600, 0, 12)  # down into the field's bottom edge
         t.wait(lambda st: st["attempts"] == before + 1, 5, "the wisp did not die at the field's edge")
-        t.page.pump(0.5)
+        t.pump(0.5)
         return t.js("__vibrations")
 
     def switch_sound(stored):
         t.open("?scene=MenuOpciones")
         t.tap(195, 790)  # the first tap (full screen) on an empty part of the screen
-        t.page.pump(0.5)
+        t.pump(0.5)
         t.tap_on("BotonMusica")
         deadline = time.monotonic() + 5  # the tap is taken on the next frames, then written
         while f'"musicaActivada": {stored}' not in t.stored().get("preferences.json", ""):
             check(time.monotonic() < deadline, f"the music button did not store musicaActivada {stored}")
-            t.page.pump(0.1)
+            t.pump(0.1)
         t.writes_done()
 
     t.open("?scene=MenuOpciones")
@@ -608,9 +640,7 @@ def keep_screenshot(session, name):
     folder = os.path.join(ROOT, "build", "web-test")
     try:
         os.makedirs(folder, exist_ok=True)
-        data = session.tab.page.send("Page.captureScreenshot", format="png", timeout=10)["data"]
-        with open(os.path.join(folder, name + ".png"), "wb") as out:
-            out.write(base64.b64decode(data))
+        session.tab.screenshot().save(os.path.join(folder, name + ".png"))
         print(f"browser: the page as it was: {os.path.relpath(folder, ROOT)}/{name}.png")
     except Exception as e:  # the page may be gone
         print(f"browser: no screenshot of the page: {e}")
@@ -625,9 +655,47 @@ BY_SCALE = {3: ALL, 2: [test_drags_and_flicks_after_full_screen, test_world1_rep
             1: [test_drags_and_flicks_after_full_screen, test_world1_replay_completes]}
 
 
+def run(engine, scale, tests, site, in_ci):
+    """The tests of one engine at one device scale in one browser: (passed, failed, not run), or
+    None when the browser cannot start outside CI."""
+    passed, failed, not_run = 0, 0, []
+    try:
+        session = Session(engine, site, scale)
+    except engines.EngineUnavailable as why:
+        if in_ci:
+            print(f"browser: {engine}: FAILED: the browser cannot start in CI: {why}", flush=True)
+            return 0, len(tests), []
+        print(f"browser: {engine} tests skipped (not in CI): {why}", flush=True)
+        return None
+    print(f"browser: {engine} at scale {scale}: touch by {session.engine.touch_path}; "
+          f"the phone's viewport by {session.engine.viewport_path}", flush=True)
+    try:
+        for test in tests:
+            started = time.monotonic()
+            name = f"{test.__name__}[{engine}, scale {scale}]"
+            session.not_run = []
+            try:
+                test(session)
+                passed += 1
+                print(f"browser: {name} passed ({time.monotonic() - started:.1f} s)", flush=True)
+            except Exception as e:  # a failed check or a broken page: report it, go on
+                failed += 1
+                detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+                print(f"browser: {name} FAILED: {detail}", flush=True)
+                keep_screenshot(session, f"{test.__name__}_{engine}_x{scale}")
+            for what, why in dict.fromkeys(session.not_run):
+                print(f"browser:   not run in {engine}: {what}: {why}", flush=True)
+                not_run.append((engine, test.__name__, what, why))
+    finally:
+        session.close()
+    return passed, failed, not_run
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web"), help="the built page's folder")
+    parser.add_argument("--engine", action="append", choices=sorted(engines.ENGINES),
+                        help="run only in this engine (repeatable)")
     parser.add_argument("--scale", type=int, action="append", choices=sorted(BY_SCALE),
                         help="run only at this device scale (repeatable)")
     parser.add_argument("-k", dest="only", help="run only the tests whose name holds this")
@@ -636,39 +704,25 @@ def main():
         print(f"browser: {args.site}/index.html is missing: run bash scripts/web.sh --build-only", file=sys.stderr)
         return 1
     in_ci = bool(os.environ.get("CI"))
-    server = serve(args.site)
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
     passed = failed = 0
-    try:
-        for scale in args.scale or [3, 2, 1]:
-            tests = [t for t in BY_SCALE[scale] if not args.only or args.only in t.__name__]
-            if not tests:
-                continue
-            try:
-                session = Session(base, scale)
-            except cdp.BrowserUnavailable as why:
-                if in_ci:
-                    print(f"browser: FAILED: the browser cannot start in CI: {why}")
-                    return 1
-                print(f"browser tests skipped (not in CI): {why}")
-                return 0
-            try:
-                for test in tests:
-                    started = time.monotonic()
-                    name = f"{test.__name__}[scale {scale}]"
-                    try:
-                        test(session)
-                        passed += 1
-                        print(f"browser: {name} passed ({time.monotonic() - started:.1f} s)", flush=True)
-                    except Exception as e:  # a failed check or a broken page: report it, go on
-                        failed += 1
-                        detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-                        print(f"browser: {name} FAILED: {detail}", flush=True)
-                        keep_screenshot(session, f"{test.__name__}_x{scale}")
-            finally:
-                session.close()
-    finally:
-        server.shutdown()
+    not_run = []
+    for engine in args.engine or list(engines.ENGINES):
+        site = engines.Site(args.site)  # one server per engine: what WebKit's page carries is its own
+        try:
+            for scale in args.scale or [3, 2, 1]:
+                tests = [t for t in BY_SCALE[scale] if not args.only or args.only in t.__name__]
+                if not tests:
+                    continue
+                result = run(engine, scale, tests, site, in_ci)
+                if result is None:
+                    break
+                passed, failed, not_run = passed + result[0], failed + result[1], not_run + result[2]
+        finally:
+            site.close()
+    if not_run:
+        print("browser: what could not run, by engine:")
+        for engine, test, what, why in dict.fromkeys(not_run):
+            print(f"browser:   {engine}: {test}: {what}: {why}")
     print(f"browser: {passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -2,17 +2,18 @@
 sends it commands; console lines and uncaught exceptions of the page are collected as they come."""
 
 import base64
+import io
 import json
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import time
 import urllib.request
-import zlib
 
-import websocket
+import PIL.Image
+
+import protocol
 
 
 class BrowserUnavailable(Exception):
@@ -27,69 +28,19 @@ def find_chromium():
     return None
 
 
-class Page:
-    def __init__(self, ws_url, timeout):
-        self.ws = websocket.create_connection(ws_url, timeout=timeout, suppress_origin=True)
-        self.next_id = 0
-        self.log = []  # console lines of the page, in order
-        self.errors = []  # uncaught exceptions of the page
-        self.events = []
+class Page(protocol.Connection):
+    """One page over the DevTools protocol: console lines and uncaught exceptions come as events."""
 
-    def close(self):
-        self.ws.close()
-
-    def _handle(self, message):
-        method = message.get("method")
-        params = message.get("params", {})
+    def _event(self, method, params):
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.log.append(text)
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.errors.append(details.get("exception", {}).get("description", details.get("text", "")))
-        elif method:
-            self.events.append(message)
 
-    def _read(self, deadline):
-        self.ws.settimeout(max(0.05, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.ws.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        self._handle(message)
-        return message
-
-    def send(self, method, timeout=60, **params):
-        self.next_id += 1
-        ident = self.next_id
-        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            message = self._read(deadline)
-            if message and message.get("id") == ident:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-        raise TimeoutError(f"{method}: no answer in {timeout} s")
-
-    def pump(self, seconds):
-        """Takes the page's events for `seconds`."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self._read(deadline)
-
-    def wait_for_log(self, predicate, timeout):
-        """The first console line (from any seen so far) that satisfies `predicate`, or None."""
-        deadline = time.monotonic() + timeout
-        seen = 0
-        while True:
-            for line in self.log[seen:]:
-                if predicate(line):
-                    return line
-            seen = len(self.log)
-            if time.monotonic() >= deadline:
-                return None
-            self._read(deadline)
+    def _error_of(self, message):
+        return str(message["error"]) if "error" in message else None
 
     def evaluate(self, expression, timeout=30):
         """The value of `expression` in the page. It gives the page no user activation (a gesture
@@ -205,55 +156,32 @@ class Browser:
 
 
 class Image:
-    """An 8-bit RGB or RGBA picture decoded from a PNG (what Chromium's screenshots are)."""
+    """An RGB picture decoded from a PNG (what the browsers' screenshots are)."""
 
-    def __init__(self, width, height, channels, rows):
-        self.width, self.height, self.channels, self.rows = width, height, channels, rows
+    def __init__(self, picture):
+        self.picture = picture.convert("RGB")
+        self.width, self.height = self.picture.size
+        self.data = self.picture.tobytes()
 
     @staticmethod
     def from_png(data):
         if data[:8] != b"\x89PNG\r\n\x1a\n":
             raise ValueError("not a PNG")
-        pos, idat, header = 8, b"", None
-        while pos < len(data):
-            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-            body = data[pos + 8:pos + 8 + length]
-            pos += 12 + length
-            if kind == b"IHDR":
-                header = struct.unpack(">IIBBBBB", body)
-            elif kind == b"IDAT":
-                idat += body
-        width, height, depth, colour, _, _, interlace = header
-        if depth != 8 or colour not in (2, 6) or interlace:
-            raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
-        channels = 3 if colour == 2 else 4
-        raw = zlib.decompress(idat)
-        stride = width * channels
-        rows, prev, at = [], bytearray(stride), 0
-        for _ in range(height):
-            kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-            at += 1 + stride
-            for i in range(stride):
-                a = line[i - channels] if i >= channels else 0
-                b = prev[i]
-                c = prev[i - channels] if i >= channels else 0
-                if kind == 1:
-                    line[i] = (line[i] + a) & 255
-                elif kind == 2:
-                    line[i] = (line[i] + b) & 255
-                elif kind == 3:
-                    line[i] = (line[i] + (a + b) // 2) & 255
-                elif kind == 4:
-                    p = a + b - c
-                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-            rows.append(bytes(line))
-            prev = line
-        return Image(width, height, channels, rows)
+        return Image(PIL.Image.open(io.BytesIO(data)))
+
+    def scaled(self, factor):
+        """The picture at `factor` of its size (a quick look, nearest pixels)."""
+        if factor == 1.0:
+            return self
+        size = (max(1, round(self.width * factor)), max(1, round(self.height * factor)))
+        return Image(self.picture.resize(size, PIL.Image.NEAREST))
+
+    def save(self, path):
+        self.picture.save(path)
 
     def pixel(self, x, y):
-        row = self.rows[y]
-        return tuple(row[x * self.channels:x * self.channels + 3])
+        at = (y * self.width + x) * 3
+        return tuple(self.data[at:at + 3])
 
     def pixels(self, step=1):
         for y in range(0, self.height, step):

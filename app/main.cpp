@@ -3,10 +3,10 @@
 #include "scene_watch.hpp"
 
 #include "engine/audio/clocked_audio_output.hpp"
-#include "engine/core/backend.hpp"
 #include "engine/core/data_folder.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
@@ -164,15 +164,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: --replay: %s\n", argv[0], error.c_str());
       return 2;
     }
-    // The recorded touches are screen pixels: on a screen of another size they land elsewhere.
-    if (data->screenWidth != backend->screenWidth() || data->screenHeight != backend->screenHeight())
-      std::fprintf(stderr,
-                   "warning: --replay: %s was recorded on a %d x %d screen and this one is %d x %d: its "
-                   "touches land elsewhere and it will not play out as recorded (watch it with "
-                   "--headless, which draws at the recorded size)\n",
-                   options->replay.c_str(), data->screenWidth, data->screenHeight, backend->screenWidth(),
-                   backend->screenHeight());
     replayer = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
+    // The recorded touches are screen pixels: the replay plays on a screen of the size it was
+    // recorded on, scaled to fit the window.
+    if (!replayer->playAtRecordedSize(error)) {
+      std::fprintf(stderr, "%s: --replay: %s cannot be played as recorded: %s\n", argv[0],
+                   options->replay.c_str(), error.c_str());
+      return 2;
+    }
     backend = replayer.get();
   } else if (!options->record.empty()) {
     recorder = std::make_unique<eng::RecordingBackend>(*backend, options->record, identity::kReplayMagic);
@@ -214,10 +213,13 @@ int main(int argc, char** argv) {
   if (frames < 0 && options->headless) frames = 600;
   // For timing a cold start (the start-up benchmark): said on stderr once the first frame is shown.
   const bool sayFirstFrame = std::getenv("STARWISP_SAY_FIRST_FRAME") != nullptr;
+  // The frame loop: the backend's input into the world, the frame's picture back to the backend.
   for (long f = 0; frames < 0 || f < frames; ++f) {
     if (f + 1 == frames) choice.keepNextFrame();
     takeOpenedDevice();
-    world.frame();
+    const eng::FrameInput input = backend->beginFrame();
+    const eng::FrameOutput output = world.frame(input, backend->frameList());
+    if (output.picture) backend->present(*output.picture);
     if (watch) watch->frame(SceneWatch::Clock::now());
     if (f == 0 && sayFirstFrame) {
       std::fputs("first frame presented\n", stderr);

@@ -14,6 +14,7 @@
 #include "engine/core/preferences.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/backing_store.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/page_options.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "engine/platform/sdl/sdl_audio_output.hpp"
@@ -51,6 +52,7 @@ struct App {
   std::unique_ptr<eng::WebBackend> web;
   std::unique_ptr<eng::SdlAudioOutput> audio;
   std::unique_ptr<eng::ReplayBackend> replay;
+  eng::Backend* backend = nullptr;  // what the frames run on: the page, or the replay over it
   std::unique_ptr<eng::World> world;
   std::string scene;
   bool lasting = false;
@@ -140,7 +142,7 @@ std::string badOptionMessage(const eng::PageOptionProblem& p) {
 
 void benchFrame() {
   const double t0 = emscripten_get_now();
-  app->world->frame();
+  eng::runFrame(*app->backend, *app->world);
   if (++app->benchFrames <= kBenchWarmup) return;
   app->benchDrawnMs += emscripten_get_now() - t0;
   if (app->benchFrames < kBenchWarmup + kBenchFrames) return;
@@ -148,7 +150,7 @@ void benchFrame() {
   app->web->setPresenting(false);
   app->web->setFixedFrameSeconds(1.0 / 60.0);
   const double t1 = emscripten_get_now();
-  for (long i = 0; i < kBenchFrames; ++i) app->world->frame();
+  for (long i = 0; i < kBenchFrames; ++i) eng::runFrame(*app->backend, *app->world);
   const double logicMs = emscripten_get_now() - t1;
   std::printf("bench %s: %ld frames, %.1f us per frame without drawing, %.1f us with drawing\n",
               app->scene.c_str(), kBenchFrames, logicMs * 1000.0 / kBenchFrames,
@@ -178,7 +180,7 @@ void frame() {
   app->inFrame = true;
   for (int i = 0; i < steps; ++i) {
     app->web->setPresenting(i == steps - 1);
-    app->world->frame();
+    eng::runFrame(*app->backend, *app->world);
     watchPlayer();
     if (app->world->sceneName() != app->scene) {
       app->scene = app->world->sceneName();
@@ -204,7 +206,7 @@ void pageLeft() {
   if (!app || !app->world || app->replay || !app->options.bench.empty()) return;
   app->web->leavePage();
   if (app->inFrame) return;  // left from inside a frame (an address opened): the next frame pauses
-  app->world->frame();
+  eng::runFrame(*app->backend, *app->world);
   app->web->restartClock();
 }
 
@@ -248,6 +250,7 @@ void start(bool lasting) {
     app->replay = std::make_unique<eng::ReplayBackend>(*backend, std::move(*data));
     backend = app->replay.get();
   }
+  app->backend = backend;
   // Watching a replay or measuring never touches the player's own save and preferences.
   const bool throwaway = app->replay || !app->options.bench.empty();
   app->world = std::make_unique<eng::World>(

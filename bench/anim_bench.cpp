@@ -5,6 +5,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,7 @@ struct PulseScene {
       o.addComponent<Tinted>();
       o.addComponent<eng::Animator>().controller = "Pulse";
     }
-    world.frame();
+    eng::runFrame(backend, world);
   }
   eng::HeadlessBackend backend;
   eng::World world;
@@ -54,7 +55,7 @@ struct PulseScene {
 double nsPerAnimatorFrame(int k, int frames) {
   PulseScene scene(k);
   const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) scene.world.frame();
+  for (int i = 0; i < frames; ++i) eng::runFrame(scene.backend, scene.world);
   const auto t1 = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(frames) * k);
 }
@@ -62,7 +63,7 @@ double nsPerAnimatorFrame(int k, int frames) {
 void AnimatorFrame(benchmark::State& state) {
   const auto k = static_cast<int>(state.range(0));
   PulseScene scene(k);
-  for (auto _ : state) scene.world.frame();
+  for (auto _ : state) eng::runFrame(scene.backend, scene.world);
   state.counters["animators"] = k;
   state.counters["ns_per_animator"] = benchmark::Counter(
       static_cast<double>(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

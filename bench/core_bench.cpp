@@ -3,6 +3,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,7 @@ struct SeekerScene {
     for (int i = 0; i < 16; ++i)
       world.createObject("inactive").addComponent<Target>().object().setActive(false);
     world.createObject("target").addComponent<Target>();
-    world.frame();
+    eng::runFrame(backend, world);
   }
   eng::HeadlessBackend backend;
   eng::World world;
@@ -55,7 +56,7 @@ struct SeekerScene {
 double nsPerObjectFrame(int k, int frames) {
   SeekerScene scene(k);
   const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) scene.world.frame();
+  for (int i = 0; i < frames; ++i) eng::runFrame(scene.backend, scene.world);
   const auto t1 = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(frames) * k);
 }
@@ -63,7 +64,7 @@ double nsPerObjectFrame(int k, int frames) {
 void FindByTypeFrame(benchmark::State& state) {
   const auto k = static_cast<int>(state.range(0));
   SeekerScene scene(k);
-  for (auto _ : state) scene.world.frame();
+  for (auto _ : state) eng::runFrame(scene.backend, scene.world);
   state.counters["objects"] = k;
   state.counters["ns_per_object"] = benchmark::Counter(
       static_cast<double>(k), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

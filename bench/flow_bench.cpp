@@ -5,6 +5,7 @@
 // - one frame of the running stopwatch (count, four number texts, the HUD text).
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/DataManager.hpp"
@@ -63,7 +64,7 @@ void StopwatchFrame(benchmark::State& state) {
   eng::Object& o = f.world.createObject("Tiempo");
   f.world.createObject("Texto", &o).addComponent<eng::Text>();
   auto& tiempo = o.addComponent<TiempoLevelController>();
-  f.world.frame();
+  eng::runFrame(f.backend, f.world);
   double micros = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/frame_loop.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +12,16 @@
 
 namespace bench {
 
-inline void timeFrames(benchmark::State& state, eng::World& world, int warmUpFrames = 240) {
+inline void timeFrames(benchmark::State& state, eng::Backend& backend, eng::World& world,
+                       int warmUpFrames = 240) {
   constexpr double kFrameBudget = 1.0 / 60.0;
-  for (int i = 0; i < warmUpFrames; ++i) world.frame();
+  for (int i = 0; i < warmUpFrames; ++i) eng::runFrame(backend, world);
   const eng::PhysicsWorld* physics = world.findSystem<eng::PhysicsWorld>();
   const double simulatedBefore = physics ? physics->simulationSeconds() : 0;
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    world.frame();
+    eng::runFrame(backend, world);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   const double perFrame = seconds / static_cast<double>(state.iterations());

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "game/flow/GameIdentity.hpp"
@@ -32,7 +33,7 @@ void BM_PartFrame(benchmark::State& state, const char* scene) {
     state.SkipWithError("the scene does not load");
     return;
   }
-  bench::timeFrames(state, world);
+  bench::timeFrames(state, backend, world);
   eng::Log::setSink(std::move(quiet));
 }
 BENCHMARK_CAPTURE(BM_PartFrame, Level1_1, "Level1.1");
@@ -67,7 +68,7 @@ void BM_PartPlayed(benchmark::State& state, const char* replayName, const char* 
     while (!replay.finished()) {
       const bool timed = world.sceneName() == part;
       const auto t0 = std::chrono::steady_clock::now();
-      world.frame();
+      eng::runFrame(replay, world);
       if (!timed) continue;
       run += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       ++frames;
@@ -105,7 +106,7 @@ void BM_Replay(benchmark::State& state, const char* replayName, const char* star
     eng::World world(replay, {.contentDir = PROJECT_CONTENT_DIR, .dataDir = bench::freshDataDir("gameplay")});
     const auto t0 = std::chrono::steady_clock::now();
     world.loadSceneNow(start);
-    while (!replay.finished()) world.frame();
+    while (!replay.finished()) eng::runFrame(replay, world);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     simulated += world.time().realTime();
   }

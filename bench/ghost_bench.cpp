@@ -51,9 +51,8 @@ Block playPart(const eng::ReplayData& data, const std::string& dataDir, Ghost gh
     if (ghost == Ghost::Off && fantasma && fantasma->enabled()) fantasma->setEnabled(false);
     const bool timed = world.sceneName() == kPart;
     if (timed && b.frames == 0) start = bench::threadSeconds();
-    world.frame();
     list.clear();
-    world.draw(list);
+    world.frame(replay.beginFrame(), &list);
     if (!timed) continue;
     ++b.frames;
     if (fantasma && fantasma->DevuelveVisible()) ++b.ghostFrames;

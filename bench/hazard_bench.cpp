@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/hazards/BolaDisparoController.hpp"
 #include "game/hazards/Enemigo1Controller.hpp"
@@ -84,7 +85,7 @@ void BM_HazardLabFrame(benchmark::State& state) {
     state.SkipWithError("HazardLab does not load");
     return;
   }
-  bench::timeFrames(state, lab.world, 600);  // after ten seconds, shots in flight everywhere
+  bench::timeFrames(state, lab.backend, lab.world, 600);  // after ten seconds, shots in flight everywhere
   if (!lab.playerAlive()) state.SkipWithError("the player died: the crowd no longer plays the scene");
   state.counters["live_shots"] = static_cast<double>(lab.liveShots());
   // Overlapping shape pairs that the physics keeps and tests every step.
@@ -103,7 +104,7 @@ void BM_HazardLabTenMinutes(benchmark::State& state, bool catchWalls) {
     std::size_t most = 0, afterOne = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (int f = 1; f <= 10 * kFramesPerMinute; ++f) {
-      lab.world.frame();
+      eng::runFrame(lab.backend, lab.world);
       if (f % 60 == 0) most = std::max(most, lab.liveShots());
       if (f == kFramesPerMinute) afterOne = lab.liveShots();
     }

@@ -19,6 +19,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -48,6 +50,7 @@ constexpr eng::Vec2 kSpinnerSize{1, 0.2f};
 constexpr float kSpinDegrees = 90;
 constexpr float kTriggerRadius = 0.5f;
 constexpr int kStepsPerBlock = 100;
+constexpr double kMostRatio = 1.10;  // the engine's step against bare Box2D's
 
 // Item j of m laid out in a square grid filling [-half, half]^2.
 eng::Vec2 grid(int m, int j, float half) {
@@ -216,7 +219,7 @@ struct EngineScene {
   }
   // Not inlined, so that an instruction count (valgrind --tool=callgrind) can set the two steps
   // side by side, which a busy machine's timings cannot.
-  [[gnu::noinline]] void step() { world.frame(); }
+  [[gnu::noinline]] void step() { eng::runFrame(backend, world); }
   Outcome outcome() const {
     std::vector<std::pair<eng::Vec2, eng::Vec2>> states;
     for (const eng::Body* b : circles) states.emplace_back(b->object().position().xy(), b->velocity());
@@ -401,6 +404,13 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["bare_mean_speed"] = bo.meanSpeed;
     state.counters["left"] = eo.left;
     state.counters["bare_left"] = bo.left;
+    // The engine may add at most a tenth to bare Box2D's step (the counters are not printed then).
+    if (const double ratio = state.counters["ratio"]; continuous == 0 && ratio > kMostRatio) {
+      char message[96];
+      std::snprintf(message, sizeof message, "the engine takes %.3f times bare Box2D's step, over %.2f",
+                    ratio, kMostRatio);
+      state.SkipWithError(message);
+    }
   }
 }
 BENCHMARK(BM_StressScene)

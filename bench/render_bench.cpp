@@ -5,6 +5,7 @@
 // draw list and tessellating the shapes.
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "engine/platform/sdl/sdl_offscreen_frame.hpp"
@@ -85,7 +86,7 @@ struct OffscreenScene {
       : backend(kWidth, kHeight), world(backend, {.contentDir = {}, .dataDir = dataFolder()}) {
     backend.setOffscreen(&offscreen);
     scene.build(world, sprites);
-    world.frame();
+    eng::runFrame(backend, world);
   }
   eng::HeadlessBackend backend;
   eng::SdlOffscreenFrame offscreen;
@@ -108,7 +109,7 @@ void RenderFrameOffscreen(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     if (rewrite) s.scene.rewrite(frame++);
-    s.world.frame();
+    eng::runFrame(s.backend, s.world);
   }
   reportTexts(state, before, s.offscreen.frameRenderer()->texts().stats());
   state.SetLabel(std::to_string(sprites) + " sprites, software renderer, " +
@@ -128,12 +129,12 @@ void RenderFrameWindow(benchmark::State& state) {
   eng::World world(*window, {.contentDir = {}, .dataDir = dataFolder()});
   SceneBuilder scene;
   scene.build(world, sprites);
-  world.frame();
+  eng::runFrame(*window, world);
   const auto before = window->frameRenderer()->texts().stats();
   int frame = 0;
   for (auto _ : state) {
     if (rewrite) scene.rewrite(frame++);
-    world.frame();
+    eng::runFrame(*window, world);
   }
   reportTexts(state, before, window->frameRenderer()->texts().stats());
   state.SetLabel(std::to_string(sprites) + " sprites, window, " +
@@ -164,7 +165,7 @@ double msPerFrame(bool rewrite, int frames) {
   const auto t0 = std::chrono::steady_clock::now();
   for (int f = 0; f < frames; ++f) {
     if (rewrite) s.scene.rewrite(f);
-    s.world.frame();
+    eng::runFrame(s.backend, s.world);
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
 }

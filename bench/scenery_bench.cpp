@@ -1,7 +1,8 @@
 // What the moving scenery costs, headless: one frame of a world holding 200 (and 20) of each obstacle kind
 // (plate rows of two and three pairs, looping and grouped path platforms, quarter-turn, spinning
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
-// player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share.
+// player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share,
+// an error over its budget (the counters are not printed then).
 
 #include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -50,9 +52,17 @@ void BM_SceneryFrame(benchmark::State& state) {
         return;
       }
     }
-  bench::timeFrames(state, world);  // after 240 frames, every kind under way
+  bench::timeFrames(state, backend, world);  // after 240 frames, every kind under way
   eng::Log::setSink(std::move(quiet));
   state.counters["obstacles"] = placed;
+  // The budgets: 0.5 % of the frame for 20 of each (ten times the most crowded level), 4 % for 200.
+  const double budget = perKind <= 20 ? 0.005 : 0.04;
+  if (const double share = state.counters["share_of_16.7ms"]; share > budget) {
+    char message[96];
+    std::snprintf(message, sizeof message, "%.2f %% of the frame budget, over its %.1f %%", share * 100,
+                  budget * 100);
+    state.SkipWithError(message);
+  }
 }
 BENCHMARK(BM_SceneryFrame)->ArgName("per_kind")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 

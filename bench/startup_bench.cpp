@@ -126,7 +126,11 @@ void checkBudgets(benchmark::State& state, double ms, double peakMiB, bool timeC
   };
   add(timeCounts, ms, kFirstFrameBudgetMs, "first frame ms");
   add(peakCounts, peakMiB, kHeadlessPeakBudgetMiB, "headless peak MiB");
-  if (!over.empty()) state.SkipWithError(over.c_str());
+  if (over.empty()) return;
+  // What a loaded machine does not hide, since the counters are not printed.
+  if (const auto ratio = state.counters.find("ratio_to_headless"); ratio != state.counters.end())
+    over += " (" + std::to_string(static_cast<double>(ratio->second)) + " times the headless start)";
+  state.SkipWithError(over.c_str());
 }
 
 void FirstFrame(benchmark::State& state, bool window) {

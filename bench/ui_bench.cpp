@@ -5,6 +5,7 @@
 // strings come from the cache unless their text changed); and a hit test over the same canvas.
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/sdl/sdl_offscreen_frame.hpp"
 #include "engine/render/draw_list.hpp"
@@ -115,13 +116,13 @@ void UiTextsOffscreenFrame(benchmark::State& state) {
   scene.backend.setScreenSize(540, 960);
   eng::SdlOffscreenFrame offscreen;
   scene.backend.setOffscreen(&offscreen);
-  scene.world.frame();
+  eng::runFrame(scene.backend, scene.world);
   const auto before = offscreen.frameRenderer()->texts().stats();
   int frame = 0;
   for (auto _ : state) {
     if (stopwatch) scene.texts[0]->text = std::to_string(frame / 100) + "." + std::to_string(frame % 100);
     ++frame;
-    scene.world.frame();
+    eng::runFrame(scene.backend, scene.world);
   }
   const auto after = offscreen.frameRenderer()->texts().stats();
   state.SetLabel(stopwatch ? "one label changing every frame" : "labels unchanged");

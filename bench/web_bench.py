@@ -4,7 +4,8 @@ than on a phone's GPU), served by scripts/web_server.py:
 - the first frame of a first visit on an emulated slow 4G link (1.6 Mbit/s, 150 ms) and on
   loopback, and of a repeat visit offline, median of 5 each;
 - the animation-frame interval and the game's own frame work (p50/p95/p99) over 10 s of the
-  heaviest part, at device scales 1 and 3, the CPU at full speed and throttled 4x;
+  heaviest part, at device scales 1 and 3, the CPU at full speed and throttled 4x; the same at full
+  speed in Firefox and WebKit (tests/web/engines.py, under Xvfb), which cannot throttle;
 - the frame cost of the heaviest world 1 part in the browser next to the native headless build's
   (bench/gameplay_bench.cpp, same frames), when build/release/bench/benchmarks exists.
 
@@ -24,6 +25,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
 import cdp  # noqa: E402
+import engines  # noqa: E402
 
 SITE = os.path.join(ROOT, "build", "web")
 NATIVE = os.path.join(ROOT, "build", "release", "bench", "benchmarks")
@@ -159,12 +161,39 @@ def frame_times(site, seconds=10):
     finally:
         server.shutdown()
 
+def frame_times_elsewhere(site, seconds=10):
+    """The same figures in Firefox and WebKit (under Xvfb, Mesa's software GL), where neither can
+    throttle the CPU: at full speed only."""
+    server = web_server.serve(site)
+    try:
+        for name in ("firefox", "webkit"):
+            print(f"frames over {seconds} s of {HEAVIEST}, {name} under Xvfb (WebGL in software):")
+            for scale in (1, 3):
+                try:
+                    with engines.ENGINES[name](scale=scale) as browser:
+                        browser.goto(f"{server.url}index.html?scene={HEAVIEST}")
+                        if not browser.first_frame(120):
+                            raise SystemExit(f"{name}: no first frame within 120 s")
+                        time.sleep(3.0)  # the level's opening
+                        got = browser.js(FRAME_TIMES.replace("MS", str(seconds * 1000)))
+                        canvas = browser.js("Module.canvas.width + ' x ' + Module.canvas.height")
+                except engines.EngineUnavailable as why:
+                    print(f"  {name} cannot start here: {why}")
+                    break
+                gaps, work = got["gaps"], got["work"]
+                print(f"  scale {scale} (canvas {canvas}), CPU /1: {1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
+                      f"interval {percentiles(gaps)}; game's frame work {percentiles(work)}")
+    finally:
+        server.shutdown()
+
+
 def main():
     if not os.path.exists(os.path.join(SITE, "index.html")):
         raise SystemExit(f"{SITE}/index.html is missing; see this file's first lines")
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
     wire_and_first_frames(SITE)
     frame_times(SITE)
+    frame_times_elsewhere(SITE)
     if not os.path.exists(NATIVE):
         print(f"{NATIVE} is missing: no comparison with the native build")
         return

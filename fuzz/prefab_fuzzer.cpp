@@ -6,6 +6,7 @@
 #include "engine/content/scene_file.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 namespace {
@@ -28,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fuzz::check((built.root != nullptr) == error.empty(), "a prefab or an error, not both");
   if (!built.root) return 0;
   world.instantiate(eng::Template{.prefab = "FuzzPrefab", .object = {}}, {0, 0, 0});
-  for (int i = 0; i < 4; ++i) world.frame();
+  for (int i = 0; i < 4; ++i) eng::runFrame(backend, world);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "fuzz/fuzz_support.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 namespace {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!world.loadSceneNow("Fuzz")) return 0;
   for (int i = 0; i < 8; ++i) {
     backend.setPointer(i >= 2 && i < 6, {540.0f + 60.0f * static_cast<float>(i), 900.0f});
-    world.frame();
+    eng::runFrame(backend, world);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
@@ -112,13 +113,13 @@ bool deadly(const eng::Object& o) { return o.tag() == "Platform" || o.tag() == "
 
 // Plays the scene on its own for kSimulatedSeconds, turning every door open a third of the way in
 // and back at two thirds, and keeps the field boxes of every hazard wherever it was seen.
-void sampleHazards(eng::World& world, std::map<std::string, Thing>& hazards) {
+void sampleHazards(eng::Backend& backend, eng::World& world, std::map<std::string, Thing>& hazards) {
   std::map<std::string, Aabb> last;
   const int frames = static_cast<int>(std::lround(kSimulatedSeconds / eng::HeadlessBackend::kFrameSeconds));
   for (int f = 0; f < frames; ++f) {
     if (f == frames / 3 || f == 2 * frames / 3)
       for (Puerta1Controller* door : world.findAllByType<Puerta1Controller>()) door->Girar();
-    world.frame();
+    eng::runFrame(backend, world);
     for (const eng::Collider* c : world.findAllByType<eng::Collider>()) {
       const eng::Object& o = c->object();
       // A shot is where it happens to fly; its shooter is what stays.
@@ -172,7 +173,8 @@ std::vector<std::string> hintProblems(const std::string& contentDir, const std::
     eng::World world(backend, {.contentDir = contentDir, .dataDir = dataDir});
     if (!world.loadSceneNow(scene)) return problems;
     if (hintObjects(world).empty()) return problems;
-    world.frame();  // the hints place themselves and take their texts before their first frame
+    // The hints place themselves and take their texts before their first frame.
+    eng::runFrame(backend, world);
     const std::vector<Hint> hints = hintsAt(world, forma);
     if (first) {
       first = false;
@@ -183,7 +185,7 @@ std::vector<std::string> hintProblems(const std::string& contentDir, const std::
         still.push_back({"the switch " + o->path(), {drawnBox(*o)}});
       for (const eng::Object* o : objectsWith<PlayerController>(world))
         still.push_back({"the wisp's start " + o->path(), {drawnBox(*o)}});
-      sampleHazards(world, hazards);
+      sampleHazards(backend, world, hazards);
     }
     for (const Hint& h : hints) {
       const std::string at = std::string(" at ") + forma.nombre;

@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/flow/LocalizationGame.hpp"
 
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
         eng::Vec2 at;
         monkey.next(down, at);
         backend.setPointer(down, at);
-        world.frame();
+        eng::runFrame(backend, world);
         // A scene the game loaded itself (a death, a finished part) brings a new player.
         if (eng::Object* now = world.findByName("Player"); now && now != player.get()) {
           ++sceneChanges;

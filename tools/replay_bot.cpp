@@ -35,6 +35,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/recording_backend.hpp"
 #include "engine/ui/rect.hpp"
@@ -312,7 +313,7 @@ int main(int argc, char** argv) {
                          (moves[next].verb == "tap" || moves[next].verb == "wait");
     if (next >= moves.size() || (moves[next].after && !complete) || !(playing || tapping)) {
       hand.lift();
-      world.frame();
+      eng::runFrame(recorder, world);
       continue;
     }
     const Command& c = moves[next];
@@ -396,7 +397,7 @@ int main(int argc, char** argv) {
         done();
       }
     }
-    world.frame();
+    eng::runFrame(recorder, world);
   }
   if (!recorder.save()) return 1;
   std::printf("%s: %ld frames (%.1f s)", argv[2], f, f * eng::HeadlessBackend::kFrameSeconds);

@@ -1,6 +1,6 @@
 #include "engine/core/registry.hpp"
 
-#include "engine/core/assert.hpp"
+#include "engine/base/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 

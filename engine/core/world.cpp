@@ -1,15 +1,14 @@
 #include "engine/core/world.hpp"
 
-#include "engine/core/assert.hpp"
-#include "engine/core/backend.hpp"
+#include "engine/base/assert.hpp"
 #include "engine/core/built_objects.hpp"
 #include "engine/core/data_folder.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
 
 namespace eng {
@@ -28,7 +27,7 @@ BuiltObjects buildFromSource(World& world, const std::string& name, bool prefab,
 
 }  // namespace
 
-World::World(Backend& backend, WorldConfig config) : backend_(backend), config_(std::move(config)) {
+World::World(Device& device, WorldConfig config) : device_(device), config_(std::move(config)) {
   if (config_.contentDir.empty()) config_.contentDir = defaultContentFolder();
   config_.dataDir = resolveDataFolder(config_.dataDir, config_.dataFolderName);
   preferences_ = std::make_unique<Preferences>(config_.dataDir + "/preferences.json");
@@ -55,7 +54,7 @@ World::~World() {
 
 // ---------------------------------------------------------------- frame
 
-void World::frame() {
+FrameOutput World::frame(const FrameInput& input, DrawList* picture) {
   ENGINE_ASSERT(!inFrame_, "World::frame called from inside a frame");
   inFrame_ = true;
   struct FrameEnd {
@@ -65,7 +64,6 @@ void World::frame() {
 
   // 1. Clocks, pointer and frame size. A press that starts outside the game's area is not the
   // game's; a press held from inside is kept at the area's edge.
-  const FrameInput input = backend_.beginFrame();
   time_.advance(input.realSeconds);
   hadFrame_ = true;
   frameWidth_ = input.width;
@@ -122,11 +120,10 @@ void World::frame() {
     doSceneLoad(name);
   }
 
-  // 7. The frame's draw list, handed to the backend.
-  if (DrawList* list = backend_.frameList()) {
-    draw(*list);
-    backend_.present(*list);
-  }
+  // 7. The frame's draw list, when the frame is shown.
+  if (!picture) return {};
+  draw(*picture);
+  return {.picture = picture};
 }
 
 // Every behaviour waits here, in creation order, until it is active and enabled at the start of a
@@ -159,10 +156,10 @@ void World::draw(DrawList& list) {
 
 ScreenArea World::screenArea() const { return ScreenArea::fit(frameWidth(), frameHeight()); }
 
-Device& World::device() { return backend_; }
+Device& World::device() { return device_; }
 
-int World::frameWidth() const { return hadFrame_ ? frameWidth_ : backend_.screenWidth(); }
-int World::frameHeight() const { return hadFrame_ ? frameHeight_ : backend_.screenHeight(); }
+int World::frameWidth() const { return hadFrame_ ? frameWidth_ : device_.screenWidth(); }
+int World::frameHeight() const { return hadFrame_ ? frameHeight_ : device_.screenHeight(); }
 
 System& World::addSystem(std::type_index type, std::unique_ptr<System> system) {
   System& s = *system;

@@ -3,7 +3,7 @@
 
 #include "detail/physics_world_impl.hpp"
 
-#include "engine/core/assert.hpp"
+#include "engine/base/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/body.hpp"

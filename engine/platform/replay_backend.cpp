@@ -6,7 +6,8 @@ ReplayBackend::ReplayBackend(Backend& inner, ReplayData data)
     : ForwardingBackend(inner), data_(std::move(data)) {}
 
 FrameInput ReplayBackend::beginFrame() {
-  // The real backend still paces the frame and gives its size; time and pointer are the recording's.
+  // The real backend still paces the frame and gives its size (the recorded one once
+  // playAtRecordedSize holds); time and pointer are the recording's.
   FrameInput input = inner().beginFrame();
   ++frame_;
   while (nextEvent_ < data_.events.size() && data_.events[nextEvent_].frame <= frame_) {

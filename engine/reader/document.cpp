@@ -1,9 +1,10 @@
 #include "engine/reader/document.hpp"
 
+#include "engine/base/assert.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
 namespace eng::content {
@@ -230,7 +231,8 @@ Document Document::open(std::string file, std::string_view text, const Format& f
     version->fail("this game reads versions 1 to " + std::to_string(format.newest) + ", got " +
                   version->node().text);
   d.version_ = static_cast<int>(v);
-  assert(format.migrations.size() + 1 >= static_cast<std::size_t>(format.newest));
+  ENGINE_ASSERT(format.migrations.size() + 1 >= static_cast<std::size_t>(format.newest),
+                "a content format names a newest version that its migrations do not reach");
   for (int from = d.version_; from < format.newest; ++from)
     format.migrations[static_cast<std::size_t>(from - 1)](d.top_);
   return d;

@@ -1,6 +1,7 @@
 #include "engine/render/shape_mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +18,19 @@ int segments(float pixelRadius) {
   const float halfAngle = std::acos(1 - kMaxDeviationPixels / pixelRadius);
   const float n = std::ceil(std::numbers::pi_v<float> / halfAngle);
   return static_cast<int>(std::clamp(n, 12.0f, 256.0f));
+}
+
+// The unit circle's points for `n` segments (12 to 256), (cos a, sin a) at a = 2 pi i / n: made once
+// per segment count, as every frame asks again for the same few (frames are drawn on one thread).
+const std::vector<Vec2>& unitCircle(int n) {
+  static std::array<std::vector<Vec2>, 257> circles;
+  std::vector<Vec2>& points = circles[static_cast<std::size_t>(std::clamp(n, 0, 256))];
+  if (points.empty())
+    for (int i = 0; i < n; ++i) {
+      const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+      points.push_back({std::cos(a), std::sin(a)});
+    }
+  return points;
 }
 
 float signedArea(const std::vector<Vec2>& p) {
@@ -36,11 +50,7 @@ void ShapeMesh::outline(const ShapeDesc& shape, float pixelRadius, std::vector<V
   switch (shape.kind) {
     case ShapeKind::Circle:
     case ShapeKind::Ring: {
-      const int n = segments(pixelRadius);
-      for (int i = 0; i < n; ++i) {
-        const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
-        out.push_back({hx * std::cos(a), hy * std::sin(a)});
-      }
+      for (const Vec2 p : unitCircle(segments(pixelRadius))) out.push_back({hx * p.x, hy * p.y});
       break;
     }
     case ShapeKind::Box:

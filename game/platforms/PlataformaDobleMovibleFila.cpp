@@ -28,8 +28,10 @@ void PlataformaDobleMovibleFila::onStart() {
   invokeRepeating("ComprobarMover", kPrimerComprobar, kPeriodoComprobar);
 }
 
-void PlataformaDobleMovibleFila::escalaY(Par& p, float y) {
-  for (const eng::ObjectRef& plato : {p.platA, p.platB})
+void PlataformaDobleMovibleFila::escalaY(Par& p, float y) { escalaY(p.platA.get(), p.platB.get(), y); }
+
+void PlataformaDobleMovibleFila::escalaY(eng::Object* a, eng::Object* b, float y) {
+  for (eng::Object* plato : {a, b})
     if (plato) {
       eng::Vec3 s = plato->localScale();
       s.y = y;
@@ -79,25 +81,29 @@ void PlataformaDobleMovibleFila::onPhysicsStep() {
 
 void PlataformaDobleMovibleFila::paso(std::size_t par, float dt) {
   Par& p = par_[par];
-  if (!p.moviendo || p.movida || !p.platA) return;
-  const float y = p.platA->localScale().y;
+  if (!p.moviendo || p.movida) return;
+  // Looked up once a step: each look at a reference is an atomic operation on shared memory.
+  eng::Object* const a = p.platA.get();
+  if (!a) return;
+  eng::Object* const b = p.platB.get();
+  const float y = a->localScale().y;
   if (p.sumando) {
     if (y < maxY) {
-      escalaY(p, y + cantidadSumaY * dt);
+      escalaY(a, b, y + cantidadSumaY * dt);
       if (contactoPlayer) p.sumando = false;
       return;
     }
-    escalaY(p, maxY);
+    escalaY(a, b, maxY);
     p.moviendo = false;
     startRoutine(asignarSumando(par, false));
     return;
   }
   if (y > kEscalaRecogida) {
-    escalaY(p, y - cantidadRestaY * dt);
+    escalaY(a, b, y - cantidadRestaY * dt);
     return;
   }
   p.movida = true;
-  escalaY(p, kEscalaRecogida);
+  escalaY(a, b, kEscalaRecogida);
   if (par == 0) startRoutine(EsperarTiempo());
   if (contactoPlayer) contactoPlayer = false;
 }

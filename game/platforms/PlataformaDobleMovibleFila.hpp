@@ -74,6 +74,7 @@ class PlataformaDobleMovibleFila : public eng::Behaviour {
 
   void paso(std::size_t par, float dt);
   void escalaY(Par& p, float y);
+  static void escalaY(eng::Object* a, eng::Object* b, float y);
   static void checkLayout(const eng::Object& o, std::size_t pares, const char* clase, eng::ContractReport& r);
 
   std::size_t pares_;

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -18,9 +21,11 @@ struct GameRun {
   std::string output;  // stdout and stderr
 };
 
-// Runs the game with `args` (and `env` before it), headless, in the project folder.
-GameRun game(const std::string& args, const std::string& env = {}) {
-  const std::string command = env + " '" GAME_EXECUTABLE "' --headless " + args + " 2>&1";
+// Runs the game with `args` (and `env` before it), headless unless told otherwise, in the project
+// folder.
+GameRun game(const std::string& args, const std::string& env = {}, bool headless = true) {
+  const std::string command =
+      env + " '" GAME_EXECUTABLE "'" + (headless ? " --headless " : " ") + args + " 2>&1";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -94,23 +99,61 @@ TEST_F(LaunchTest, AReplayWithoutADataFolderLeavesThePlayersOwnAlone) {
   EXPECT_EQ(eng::files::readAll(data + "/save.dat"), saveBefore) << "the replay reached world 2 elsewhere";
 }
 
-TEST_F(LaunchTest, AReplayOfAnotherScreenSizeIsWarnedAbout) {
-  const std::string other = data + "/small.replay";
-  std::FILE* f = std::fopen(other.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("starwisp-replay 1\nscreen 540 960\nframe-seconds 0.016666666666666666\nend 3\n", f);
-  std::fclose(f);
+// The width and height a PNG file's header gives, or 0 x 0 when there is no such file.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& path) {
+  const auto bytes = eng::files::readAll(path, std::size_t{64} << 20);
+  if (!bytes || bytes->size() < 24 || !bytes->starts_with("\x89PNG")) return {0, 0};
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>((*bytes)[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(LaunchTest, AReplayPlaysOnAScreenOfTheSizeItWasRecordedOn) {
+  auto replayOf = [&](const std::string& name, const std::string& screen) {
+    const std::string path = data + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f) {
+      std::fputs(
+          ("starwisp-replay 1\nscreen " + screen + "\nframe-seconds 0.016666666666666666\nend 3\n").c_str(),
+          f);
+      std::fclose(f);
+    }
+    return path;
+  };
+  const std::string shot = data + "/shot.png";
   const struct {
     std::string replay;
-    bool warned;
-  } cases[] = {{other, true}, {PROJECT_CONTENT_DIR "/replays/world1.replay", false}};
-  for (const auto& c : cases) {
-    const GameRun run = game("--frames 3 --data-dir '" + data + "' --replay '" + c.replay + "'");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("was recorded on a 540 x 960 screen and this one is 1080 x 1920") !=
-                  std::string::npos,
-              c.warned)
-        << run.output;
+    std::pair<std::uint32_t, std::uint32_t> picture;  // headless: the recorded screen
+  } plays[] = {{replayOf("small.replay", "540 960"), {540, 960}},
+               {replayOf("square.replay", "700 700"), {700, 700}},
+               {PROJECT_CONTENT_DIR "/replays/world1.replay", {1080, 1920}}};
+  for (const auto& p : plays) {
+    const GameRun run =
+        game("--frames 3 --data-dir '" + data + "' --replay '" + p.replay + "' --screenshot '" + shot + "'");
+    EXPECT_EQ(run.status, 0) << p.replay << "\n" << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    EXPECT_EQ(pngSize(shot), p.picture) << p.replay;
+  }
+  // A screen no picture can be scaled from is refused before anything runs.
+  const GameRun huge =
+      game("--data-dir '" + data + "' --replay '" + replayOf("huge.replay", "9000 100") + "'");
+  EXPECT_EQ(huge.status, 2) << huge.output;
+  EXPECT_NE(huge.output.find(
+                "huge.replay cannot be played as recorded: a 9000 x 100 screen is beyond what is shown"),
+            std::string::npos)
+      << huge.output;
+  // In a window the picture is the window's, whatever the replay's screen (scaled to fit inside it).
+  // What SDL's video and sound and D-Bus keep until the process ends is not the game's to free: the
+  // sanitizer build's leak check is left out of this run.
+  if (std::getenv("DISPLAY")) {
+    const GameRun windowed = game(
+        "--frames 3 --data-dir '" + data + "' --replay '" + plays[1].replay + "' --screenshot '" + shot + "'",
+        "ASAN_OPTIONS=detect_leaks=0", false);
+    EXPECT_EQ(windowed.status, 0) << windowed.output;
+    EXPECT_EQ(pngSize(shot), (std::pair<std::uint32_t, std::uint32_t>{540, 960})) << windowed.output;
   }
 }
 

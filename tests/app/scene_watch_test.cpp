@@ -77,7 +77,7 @@ struct WatchedLevel : testing::Test {
   // Frames of the game with the watch between them, as the game runs them.
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      t.world->frame();
+      t.frame();
       now += kFrame;
       watch->frame(now);
     }

@@ -54,11 +54,11 @@ eng::Vec2 TestWorld::pointerAt() const { return backend.pointerPosition(); }
 
 void TestWorld::drag(eng::Vec2 from, eng::Vec2 to, int frameCount) {
   press(from);
-  world->frame();
+  frame();
   for (int i = 1; i <= frameCount; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(frameCount);
     move(from + (to - from) * t);
-    world->frame();
+    frame();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,10 @@ std::string testContent();
 
 struct TestWorld {
   explicit TestWorld(std::string contentDir = testContent(), std::string dataDir = {});
+  // One frame through the backend, as a program runs it.
+  void frame() { eng::runFrame(backend, *world); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world->frame();
+    for (int i = 0; i < n; ++i) frame();
   }
   // Pointer helpers, in window pixels (origin bottom left).
   void press(eng::Vec2 at) { backend.setPointer(true, at); }

@@ -135,8 +135,8 @@ FrameInput SdlBackend::beginFrame() {
   FrameInput input{.realSeconds = dt,
                    .pointerDown = false,
                    .pointerPosition = {},
-                   .width = surface_.pixelsW,
-                   .height = surface_.pixelsH,
+                   .width = surface_.frameWidth(),
+                   .height = surface_.frameHeight(),
                    .events = events_};
   events_ = {};
   pointer_.readFrame(input.pointerDown, input.pointerPosition);
@@ -147,7 +147,7 @@ DrawList* SdlBackend::frameList() { return surface_.frameList(); }
 
 void SdlBackend::present(const DrawList& list) {
   surface_.draw(list);
-  if (capture_) surface_.frame->readPixels(surface_.pixelsW, surface_.pixelsH, lastFrame_);
+  if (capture_) surface_.readWindow(lastFrame_);
   SDL_RenderPresent(surface_.renderer);
 }
 

@@ -69,10 +69,16 @@ void SdlFrameRenderer::flushShapes(int height) {
   const float h = static_cast<float>(height);
   vertices_.clear();
   vertices_.reserve(mesh_.vertices().size());
-  for (const MeshVertex& v : mesh_.vertices())
-    vertices_.push_back({{v.position.x, h - v.position.y},
-                         {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
-                         {0, 0}});
+  // A shape's vertices share one or two colours: each is converted once per run of equal ones.
+  Color last{-1, -1, -1, -1};
+  SDL_Color bytes{};
+  for (const MeshVertex& v : mesh_.vertices()) {
+    if (!(v.color == last)) {
+      last = v.color;
+      bytes = {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)};
+    }
+    vertices_.push_back({{v.position.x, h - v.position.y}, bytes, {0, 0}});
+  }
   if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                          mesh_.indices().data(), static_cast<int>(mesh_.indices().size())) != 0) {
     if (!geometryFailed_) logError("drawing: SDL_RenderGeometry failed: ", SDL_GetError());

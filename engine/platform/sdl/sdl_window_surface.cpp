@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/sdl_window_surface.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/platform/backend.hpp"
 
 namespace eng {
 
@@ -48,13 +49,21 @@ void SdlWindowSurface::draw(const DrawList& list) {
   frame->render(list, frameHeight());
 }
 
-bool SdlWindowSurface::fixSize(int width, int height, std::string& error) {
-  // Beyond any phone's screen the picture would be shrunk past reading.
-  constexpr int kLargest = 8192;
-  if (width < 1 || height < 1 || width > kLargest || height > kLargest) {
-    error = "a " + std::to_string(width) + " x " + std::to_string(height) + " screen is beyond what is shown";
+bool SdlWindowSurface::readWindow(RgbaImage& out) {
+  if (!frame) {
+    out = {};
     return false;
   }
+  // A fixed size reads back only its scaled picture: the window's whole drawing is read without
+  // it, and the size set again (neither draws anything nor clears what is drawn).
+  if (fixedW_ > 0) SDL_RenderSetLogicalSize(renderer, 0, 0);
+  const bool read = frame->readPixels(pixelsW, pixelsH, out);
+  if (fixedW_ > 0) SDL_RenderSetLogicalSize(renderer, fixedW_, fixedH_);
+  return read;
+}
+
+bool SdlWindowSurface::fixSize(int width, int height, std::string& error) {
+  if (!Backend::shownSizeFits(width, height, error)) return false;
   if (SDL_RenderSetLogicalSize(renderer, width, height) != 0) {
     error = std::string("the renderer cannot scale the picture: ") + SDL_GetError();
     return false;

@@ -26,7 +26,7 @@ TEST(SdlAudioOutput, TheDeviceCallbackPlaysClipsToTheirEnd) {
     s.play();
     const auto start = std::chrono::steady_clock::now();
     while (s.isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-      t.world->frame();
+      t.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(s.isPlaying()) << "the device thread mixed the clip to its end";

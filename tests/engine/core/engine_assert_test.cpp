@@ -6,6 +6,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/reader/document.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,14 @@ TEST_F(EngineAsserts, AClassNeverRegisteredStopsWhereItIsAddedOrLookedFor) {
       "engine assert failed: find-by-type of a class never registered");
 }
 
+// The content reader, below core, stops on the same assert.
+TEST_F(EngineAsserts, AContentFormatReachesItsNewestVersionThroughItsMigrations) {
+  const eng::content::Format noMigration{.marker = "probe", .newest = 2};
+  EXPECT_DEATH(
+      (void)eng::content::Document::open("probe.json", R"({"format": "probe", "version": 1})", noMigration),
+      "engine assert failed: a content format names a newest version that its migrations do not reach");
+}
+
 TEST_F(EngineAsserts, AComponentBelongsToOneObject) {
   EXPECT_DEATH(
       {
@@ -79,7 +88,7 @@ class Reenters : public eng::Behaviour {
   static void describe(eng::TypeBuilder<Reenters>&) {}
 
  protected:
-  void onFrame() override { world().frame(); }
+  void onFrame() override { world().frame({}); }
 };
 ENGINE_REGISTER_TYPE(Reenters);
 

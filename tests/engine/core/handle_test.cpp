@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(Handle, ReadsNullOnceItsComponentOrObjectIsDestroyed) {
   EXPECT_EQ(onA.get(), a.getBehaviour<HandleProbe>());
   world.destroy(*a.getBehaviour<HandleProbe>());
   world.destroy(b);
-  world.frame();
+  eng::runFrame(backend, world);
   EXPECT_FALSE(onA);
   EXPECT_FALSE(onB);
   EXPECT_FALSE(eng::Handle<HandleProbe>(nullptr));

@@ -78,7 +78,7 @@ TEST_P(RoutineWaits, ResumeOnTheExpectedFrame) {
   const int start = w.startedOn;
   for (int i = 0; i < 200 && w.resumedOn < 0; ++i) {
     if (c.kind == eng::RoutineWait::Kind::Until && t.world->time().frameCount() == 9) w.flag = true;
-    t.world->frame();
+    t.frame();
   }
   if (c.expectedFrames < 0)
     EXPECT_EQ(w.resumedOn, -1) << c.name;

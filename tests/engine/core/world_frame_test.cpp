@@ -52,13 +52,13 @@ TEST(WorldFrame, HooksRunInTheDocumentedOrder) {
   doomed.addComponent<HookRecorder>().label = "d";
 
   // Frame 1 gathers 1/60 s of game time: not yet a physics step (0.02 s).
-  t.world->frame();
+  t.frame();
   EXPECT_EQ(entriesOfFrame(1),
             (std::vector<std::string>{"a:start", "d:start", "seq:invoke", "a:frame", "d:frame"}));
 
   // Frame 2 has gathered 1/30 s: one step, between the starts and the frame hooks.
   doomed.destroy();
-  t.world->frame();
+  t.frame();
   EXPECT_EQ(entriesOfFrame(2),
             (std::vector<std::string>{"a:physics", "d:physics", "seq:invoke", "a:frame", "d:frame",
                                       "seq:routine", "d:disable", "d:destroy"}));
@@ -97,13 +97,13 @@ TEST(WorldFrame, EachPassVisitsTheClassesWithItsHookInCreationOrder) {
   t.world->createObject("f").addComponent<FramesOnly>();
   auto& b = t.world->createObject("b").addComponent<HookRecorder>();
   b.label = "b";
-  t.world->frame();
+  t.frame();
   EXPECT_EQ(entriesOfFrame(1),
             (std::vector<std::string>{"a:start", "b:start", "a:frame", "f:frame", "b:frame"}));
   // A behaviour destroyed alone leaves every pass.
   t.world->destroy(b);
-  t.world->frame();
-  t.world->frame();
+  t.frame();
+  t.frame();
   EXPECT_EQ(entriesOfFrame(3), (std::vector<std::string>{"a:physics", "a:frame", "f:frame"}));
 }
 
@@ -113,7 +113,7 @@ TEST(WorldFrame, NoFrameAdvancesGameTimeByMoreThanAThirdOfASecond) {
   auto& r = t.world->createObject("o").addComponent<HookRecorder>();
   r.label = "slow";
   HookRecorder::log().clear();
-  t.world->frame();
+  t.frame();
   EXPECT_FLOAT_EQ(t.world->time().deltaTime(), 1.0f / 3.0f);
   EXPECT_DOUBLE_EQ(t.world->time().realTime(), 2.0);
   const auto hooks = HookRecorder::hooksOf("slow");

@@ -40,11 +40,11 @@ TEST(Body, SpeedAfterOneStepOfAForce) {
     b.setGravityScale(row.gravityScale);
     b.setVelocity(row.v0);
     b.addForce(row.force);
-    s.world->frame();
+    s.frame();
     EXPECT_NEAR(b.velocity().x, row.expected.x, 1e-4f);
     EXPECT_NEAR(b.velocity().y, row.expected.y, 1e-4f);
     // The force lasted one step only.
-    s.world->frame();
+    s.frame();
     if (row.gravity == eng::Vec2{} && row.drag == 0) {
       EXPECT_NEAR(b.velocity().x, row.expected.x, 1e-4f);
       EXPECT_NEAR(b.velocity().y, row.expected.y, 1e-4f);
@@ -63,7 +63,7 @@ TEST(Body, MassIsTheFieldWhateverTheShapes) {
     PhysicsScene::body(*o).setMass(2);
     PhysicsScene::body(*o).addForce({10, 0});
   }
-  s.world->frame();
+  s.frame();
   EXPECT_NEAR(PhysicsScene::body(big).velocity().x, 5 * kDt, 1e-5f);
   EXPECT_NEAR(PhysicsScene::body(small).velocity().x, 5 * kDt, 1e-5f);
   EXPECT_NEAR(PhysicsScene::body(small).angularVelocity(), 0, 1e-4f);
@@ -87,10 +87,10 @@ TEST(Body, FollowsTransformsSetByScripts) {
   PhysicsScene s;
   eng::Object& o = s.circle("Ball", {0, 0}, Kind::Dynamic, false);
   PhysicsScene::body(o).setVelocity({1, 0});
-  s.world->frame();
+  s.frame();
   o.setPosition({5, 5});
   o.setRotation(30);
-  s.world->frame();
+  s.frame();
   // A dynamic body jumps there and keeps its velocity.
   EXPECT_NEAR(o.position().x, 5 + kDt, 1e-4f);
   EXPECT_NEAR(o.position().y, 5, 1e-4f);
@@ -101,9 +101,9 @@ TEST(Body, FollowsTransformsSetByScripts) {
   eng::Object& holder = s.world->createObject("Holder");
   eng::Object& inner = s.circle("Inner", {0, 0}, Kind::Dynamic, false);
   inner.setParent(&holder, true);
-  s.world->frame();
+  s.frame();
   holder.setPosition({0, -8});
-  s.world->frame();
+  s.frame();
   EXPECT_NEAR(inner.position().y, -8, 1e-4f);
 
   // A body that left the simulation and joined again still follows; moves made while it was out
@@ -111,9 +111,9 @@ TEST(Body, FollowsTransformsSetByScripts) {
   PhysicsScene::body(o).setEnabled(false);
   o.setPosition({-3, 0});
   PhysicsScene::body(o).setEnabled(true);
-  s.world->frame();
+  s.frame();
   o.setPosition({-3, 4});
-  s.world->frame();
+  s.frame();
   EXPECT_NEAR(o.position().y, 4, 1e-4f);
   EXPECT_NEAR(o.position().x, -3 + kDt, 1e-4f);
 }
@@ -126,7 +126,7 @@ TEST(Body, KinematicMovedByTransformPushesDynamicBodies) {
   const float step = 0.05f;
   for (int i = 1; i <= 60; ++i) {
     pusher.setPosition({i * step, 0});
-    s.world->frame();
+    s.frame();
     // The script's position stands; the body does not overwrite it.
     ASSERT_FLOAT_EQ(pusher.position().x, i * step);
     // The ball is never left overlapping the box by more than the contact slop.
@@ -142,11 +142,11 @@ TEST(Body, KinematicMovedByTransformPushesDynamicBodies) {
 TEST(Body, KinematicJumpsWhenMovedFar) {
   PhysicsScene s;
   eng::Object& o = s.box("Block", {0, 0}, Kind::Kinematic, false);
-  s.world->frame();
+  s.frame();
   o.setPosition({40, 0});
-  s.world->frame();
+  s.frame();
   EXPECT_EQ(o.position().x, 40);
-  s.world->frame();
+  s.frame();
   EXPECT_NEAR(o.position().x, 40, 1e-5f);
 }
 
@@ -154,17 +154,17 @@ TEST(Body, ACopyJoinsOnItsOwn) {
   PhysicsScene s;
   eng::Object& shot = s.circle("Shot", {0, 0}, Kind::Dynamic, true);
   PhysicsScene::body(shot).setVelocity({1, 0});
-  s.world->frame();
+  s.frame();
   eng::Object* copy = s.world->instantiate(shot, {0, 5});
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(s.physics().bodyCount(), 2);
   EXPECT_EQ(s.physics().colliderCount(), 2);
   PhysicsScene::body(*copy).addForce({0, 50});
-  s.world->frame();
+  s.frame();
   EXPECT_NEAR(copy->position().y, 5 + 50 * kDt * kDt, 1e-4f);
   EXPECT_NEAR(PhysicsScene::body(shot).velocity().y, 0, 1e-6f);
   copy->destroy();
-  s.world->frame();
+  s.frame();
   EXPECT_EQ(s.physics().bodyCount(), 1);
 }
 

@@ -25,7 +25,7 @@ TEST(Collider, PlateScaledEveryStep) {
   eng::Object& ball = *s.world->findByName("Ball");
   for (int i = 1; i <= 80; ++i) {
     plate.setLocalScale({1, 1 + 0.01f * i, 1});
-    s.world->frame();
+    s.frame();
   }
   s.frames(10);
   const float top = 0.5f * plate.lossyScale().y;

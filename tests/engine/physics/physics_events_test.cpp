@@ -73,7 +73,7 @@ TEST(PhysicsPairs, MovingIn) {
     if (row.aKind != Kind::Static) PhysicsScene::body(a).setVelocity({2, 0});
     for (int i = 0; i < 40; ++i) {
       if (row.aKind == Kind::Static) a.setPosition(a.position() + eng::Vec3{0.04f, 0, 0});
-      s.world->frame();
+      s.frame();
     }
     EXPECT_EQ(PhysicsScene::probe(a).events, expectedFor(row, "B"));
     EXPECT_EQ(PhysicsScene::probe(b).events, expectedFor(row, "A"));
@@ -182,7 +182,7 @@ TEST(PhysicsEvents, HandlersMayDestroyTheOtherObject) {
   eng::ObjectRef cloudRef = cloud.ref();
   // Kept to read what the cloud heard after it is gone.
   const std::shared_ptr<eng::Component> cloudProbe = PhysicsScene::probe(cloud).shared_from_this();
-  for (int i = 0; i < 40 && cloudRef; ++i) s.world->frame();
+  for (int i = 0; i < 40 && cloudRef; ++i) s.frame();
   EXPECT_FALSE(cloudRef);
   // The cloud kept working until the end of the frame, so it heard of the entry too.
   EXPECT_EQ(static_cast<PhysicsProbe&>(*cloudProbe).events, Events{"trigger:Remover"});

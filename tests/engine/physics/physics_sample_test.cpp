@@ -16,7 +16,7 @@ TEST(PhysicsSample, BallsStayInTheRoomAndCrossTheGate) {
       s.backend, eng::WorldConfig{.contentDir = SAMPLES_CONTENT_DIR, .dataDir = s.data.path()});
   ASSERT_TRUE(s.world->loadSceneNow("PhysicsSample"));
   for (int frame = 0; frame < 1500; ++frame) {
-    s.world->frame();
+    s.frame();
     for (int i = 0; i < 6; ++i) {
       eng::Object& ball = *s.world->findByName("Ball" + std::to_string(i));
       const eng::Vec3 p = ball.position();

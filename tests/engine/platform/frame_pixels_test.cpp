@@ -5,6 +5,7 @@
 #include "support/test_world.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "engine/platform/sdl/sdl_offscreen_frame.hpp"
@@ -87,7 +88,7 @@ TEST(FramePixels, WindowDrawsLayersBlendingAndText) {
   eng::World world(*window, {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
   world.system<TextOverlay>();
-  world.frame();
+  eng::runFrame(*window, world);
   EXPECT_EQ(window->lastFrame().width, window->screenWidth());
   EXPECT_EQ(window->lastFrame().height, window->screenHeight());
   checkScene(window->lastFrame());

@@ -4,6 +4,7 @@
 #include "support/test_world.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/sdl/backend_choice.hpp"
 
 #include <gtest/gtest.h>
@@ -122,11 +123,11 @@ TEST(BackendChoice, HeadlessScreenshotDrawsOnlyTheFrameItKeepsAndWritesItsPng) {
 
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = out.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
-  world.frame();
-  world.frame();
+  eng::runFrame(choice.backend(), world);
+  eng::runFrame(choice.backend(), world);
   EXPECT_FALSE(choice.writeScreenshot(options.screenshot, error)) << "only the kept frame is drawn";
   choice.keepNextFrame();
-  world.frame();
+  eng::runFrame(choice.backend(), world);
   ASSERT_TRUE(choice.writeScreenshot(options.screenshot, error)) << error;
   std::ifstream file(options.screenshot, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), {});
@@ -150,7 +151,7 @@ TEST(BackendChoice, HeadlessWithoutScreenshotDrawsNothing) {
   testsupport::TempFolder data;
   eng::World world(choice.backend(), {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderWindow"));
-  world.frame();
+  eng::runFrame(choice.backend(), world);
   EXPECT_FALSE(choice.writeScreenshot(data.path() + "/none.png", error));
 }
 

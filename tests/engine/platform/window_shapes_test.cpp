@@ -7,6 +7,7 @@
 
 #include "engine/core/screen_area.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/sdl/sdl_backend.hpp"
 #include "game/ambience/field_pixels.hpp"
 #include "game/player/PlayerController.hpp"
@@ -109,7 +110,7 @@ class WindowShapes : public testing::Test {
     // Run until the window manager has framed the window and the level has let the player go.
     int top = 0;
     for (int i = 0; i < 600; ++i) {
-      world_->frame();
+      eng::runFrame(*window_, *world_);
       SDL_GetWindowBordersSize(window_->window(), &top, nullptr, nullptr, nullptr);
       const auto* p = world_->findByType<PlayerController>();
       if (top > 0 && p && p->started() && !p->DevuelvePausado()) break;
@@ -124,9 +125,9 @@ class WindowShapes : public testing::Test {
   // Frames until the window's drawing size is w x h (the window manager answers in its own time).
   bool settleAt(int w, int h) {
     for (int i = 0; i < 300; ++i) {
-      world_->frame();
+      eng::runFrame(*window_, *world_);
       if (window_->screenWidth() == w && window_->screenHeight() == h) {
-        for (int k = 0; k < 5; ++k) world_->frame();
+        for (int k = 0; k < 5; ++k) eng::runFrame(*window_, *world_);
         return true;
       }
     }

@@ -3,6 +3,7 @@
 #include "support/test_world.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/sprite.hpp"
@@ -111,10 +112,13 @@ TEST(RenderSystem, TheBackendIsHandedTheFinishedListBuiltForTheFrameSizeItGave) 
   testsupport::TempFolder data;
   eng::World world(backend, {.contentDir = testsupport::testContent(), .dataDir = data.path()});
   ASSERT_TRUE(world.loadSceneNow("RenderLayers"));
-  world.frame();
+  EXPECT_EQ(eng::runFrame(backend, world).picture, &backend.list);
   backend.setScreenSize(200, 400);
-  world.frame();
+  eng::runFrame(backend, world);
   ASSERT_EQ(backend.presented.size(), 2u);
+  // Handed no list, a frame draws nothing and returns no picture.
+  EXPECT_EQ(world.frame(backend.beginFrame()).picture, nullptr);
+  EXPECT_EQ(backend.presented.size(), 2u);
   // The background first, centred on the frame of that frame's input; then the four sprites.
   const Vec2 centres[] = {{150, 200}, {100, 200}};
   for (std::size_t f = 0; f < 2; ++f) {
@@ -184,8 +188,7 @@ TEST(RenderSystem, ContentErrorsNameTheFileTheObjectAndTheField) {
        R"(field "viewSize": expected a positive size)"},
       {layers.c_str(), R"({"type": "ParticleEffect", "lifetime": -1})",
        R"(field "lifetime": expected a positive)"},
-      {"", R"({"type": "Sprite", "sortingLayer": "Back"})",
-       "sorting_layers.json does not exist"},
+      {"", R"({"type": "Sprite", "sortingLayer": "Back"})", "sorting_layers.json does not exist"},
       {R"({"format": "starwisp-sorting-layers", "version": 1, "layers": ["A", "A"]})",
        R"({"type": "Sprite", "sortingLayer": "A"})",
        R"(sorting_layers.json: field "layers": "A" is listed twice)"},

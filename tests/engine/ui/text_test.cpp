@@ -93,7 +93,7 @@ TEST(TextMarkup, DrawnTextCarriesRunsAlignmentAndFade) {
   label->color.a = 0.5f;
   for (int frame = 0; frame < 3; ++frame) {
     list.clear();
-    w.world.frame();
+    w.t.frame();
     w.world.draw(list);
   }
   const eng::DrawText* drawn = nullptr;

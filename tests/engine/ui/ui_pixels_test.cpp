@@ -23,7 +23,7 @@ struct DrawnScene {
   explicit DrawnScene(const char* scene) {
     w.backend.setOffscreen(&offscreen);
     w.load(scene);
-    w.world.frame();
+    w.t.frame();
   }
   uitest::UiWorld w{540, 960};
   eng::SdlOffscreenFrame offscreen;

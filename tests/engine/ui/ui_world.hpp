@@ -27,7 +27,7 @@ struct UiWorld {
   // One frame with the pointer down (or up) at a position.
   void step(bool down, eng::Vec2 at) {
     t.backend.setPointer(down, at);
-    world.frame();
+    t.frame();
   }
   void press(eng::Vec2 at) { step(true, at); }
   void dragTo(eng::Vec2 at) { step(true, at); }

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/flow/GameIdentity.hpp"
 
@@ -87,12 +88,12 @@ class FlowTest : public testing::Test {
     world().adopt(built, roots);
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world().frame();
+    for (int i = 0; i < n; ++i) eng::runFrame(backend, world());
   }
   // Runs frames until `seconds` of real time have passed.
   void realSeconds(double seconds) {
     const double end = world().time().realTime() + seconds - 1e-9;
-    while (world().time().realTime() < end) world().frame();
+    while (world().time().realTime() < end) eng::runFrame(backend, world());
   }
 
   eng::HeadlessBackend backend;

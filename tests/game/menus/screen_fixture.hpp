@@ -5,6 +5,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/ui/rect.hpp"
 #include "game/flow/LocalizationGame.hpp"
@@ -33,7 +34,7 @@ class ScreenTest : public flowtest::FlowTest {
   }
   // One frame, noting a scene change.
   void frame() {
-    world().frame();
+    eng::runFrame(backend, world());
     if (world().sceneName() != scenes.back()) scenes.push_back(world().sceneName());
   }
   void frames(int n) {

@@ -20,7 +20,7 @@ struct SceneryWorld : testsupport::TestWorld {
   // Loads the scene and runs its first frame (every object has had its set-up by then).
   explicit SceneryWorld(const std::string& scene) {
     EXPECT_TRUE(world->loadSceneNow(scene)) << scene;
-    world->frame();
+    frame();
   }
 
   eng::Object& object(const std::string& path) const {
@@ -40,13 +40,13 @@ struct SceneryWorld : testsupport::TestWorld {
   PlayerController& player() const { return *world->findByType<PlayerController>(); }
 
   double now() const { return world->time().realTime(); }
-  void frame() { world->frame(); }
+
   // Runs frames until `seconds` of real time have passed or `stop` holds; false if it never held.
   bool realSeconds(double seconds, const std::function<bool()>& stop = {}) {
     const double end = now() + seconds - 1e-9;
     while (now() < end) {
       if (stop && stop()) return true;
-      world->frame();
+      frame();
     }
     return stop && stop();
   }

@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/circle_collider.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "game/player/gameplay_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,12 @@ struct Thinnest {
 
 // The thinnest solid collider that stands in the way in any level scene: a box's shorter side or
 // a circle's diameter, at its object's world scale.
-Thinnest thinnestWall(eng::World& world) {
+Thinnest thinnestWall(eng::Backend& backend, eng::World& world) {
   Thinnest out;
   for (const std::string& name : world.sceneNames()) {
     if (name.rfind("Level", 0) != 0) continue;
     EXPECT_TRUE(world.loadSceneNow(name));
-    world.frame();
+    eng::runFrame(backend, world);
     for (eng::Collider* c : world.findAllByType<eng::Collider>()) {
       if (c->isTrigger() || !c->isActiveAndEnabled() || c->object().compareTag("Player")) continue;
       const eng::Vec3 scale = c->object().lossyScale();
@@ -55,8 +56,9 @@ struct Dash {
     player = o->getBehaviour<PlayerController>();
     body = o->getBehaviour<eng::Body>();
     if (mode) body->setCollisionDetection(*mode);
-    world.frame();
+    frame();
   }
+  void frame() { eng::runFrame(backend, world); }
   float x() const { return player->object().position().x; }
 
   eng::HeadlessBackend backend;
@@ -70,7 +72,7 @@ TEST(DashIntoWall, TheThinnestWallOfTheShippedLevelsStopsAFullSpeedDash) {
   const Thinnest wall = [&] {
     eng::HeadlessBackend backend;
     eng::World scan(backend, eng::WorldConfig{PROJECT_CONTENT_DIR, dataDir});
-    return thinnestWall(scan);
+    return thinnestWall(backend, scan);
   }();
   ASSERT_TRUE(std::isfinite(wall.thickness)) << "no level holds a solid collider";
   SCOPED_TRACE("thinnest wall " + std::to_string(wall.thickness) + " at " + wall.where);
@@ -81,7 +83,7 @@ TEST(DashIntoWall, TheThinnestWallOfTheShippedLevelsStopsAFullSpeedDash) {
     Dash shipped(dataDir, nullptr);
     EXPECT_EQ(shipped.body->collisionDetection(), eng::CollisionDetection::Continuous);
     shipped.player->CrearDash(0);
-    for (int f = 0; f < 3 && shipped.x() == 0; ++f) shipped.world.frame();
+    for (int f = 0; f < 3 && shipped.x() == 0; ++f) shipped.frame();
     stepTravel = shipped.x();
     ASSERT_GT(stepTravel, 0.1f);
   }
@@ -104,7 +106,7 @@ TEST(DashIntoWall, TheThinnestWallOfTheShippedLevelsStopsAFullSpeedDash) {
       d.player->CrearDash(0);
       float fastest = 0;
       for (int f = 0; f < 60 && !d.player->DevuelveMuerto(); ++f) {
-        d.world.frame();
+        d.frame();
         fastest = std::max(fastest, d.body->velocity().length());
         ASSERT_LT(d.x(), wallX) << name << ", start " << i << ": the dash passed the wall's middle";
       }

@@ -5,6 +5,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "game/flow/DataManager.hpp"
@@ -52,7 +53,7 @@ TEST(GameReplay, PlaysFromTheFirstLaunchThroughEveryWorldToTheEndOfTheGame) {
   std::vector<Completion> completions;
   bool counted = false;  // this scene's level complete screen has been read
   while (!replay.finished()) {
-    world.frame();
+    eng::runFrame(replay, world);
     if (world.sceneName() != scenes.back()) {
       scenes.push_back(world.sceneName());
       counted = false;

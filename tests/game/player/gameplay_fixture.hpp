@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/player/PlayerController.hpp"
 
@@ -35,7 +36,7 @@ class GameplayTest : public testing::Test {
     world().instantiate(eng::Template{.prefab = "TouchController", .object = {}}, {0, 0});
     eng::Object* o = world().instantiate(eng::Template{.prefab = "Player", .object = {}}, {at.x, at.y});
     EXPECT_NE(o, nullptr);
-    world().frame();
+    eng::runFrame(backend, world());
     return *o->getBehaviour<PlayerController>();
   }
   // Loads a level scene and runs it until its opening has released the player.
@@ -43,7 +44,7 @@ class GameplayTest : public testing::Test {
     EXPECT_TRUE(world().loadSceneNow(scene));
     PlayerController* p = nullptr;
     for (int i = 0; i < 600; ++i) {
-      world().frame();
+      eng::runFrame(backend, world());
       p = world().findByType<PlayerController>();
       if (p && p->started() && !p->DevuelvePausado()) break;
     }
@@ -55,14 +56,14 @@ class GameplayTest : public testing::Test {
   eng::Body& body() const { return *player()->object().getBehaviour<eng::Body>(); }
   float speed() const { return body().velocity().length(); }
 
-  void frame() { world().frame(); }
+  void frame() { eng::runFrame(backend, world()); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) world().frame();
+    for (int i = 0; i < n; ++i) eng::runFrame(backend, world());
   }
   // Runs frames until `seconds` of real time have passed, or until `stop` holds.
   void realSeconds(double seconds, const std::function<bool()>& stop = {}) {
     const double end = world().time().realTime() + seconds - 1e-9;
-    while (world().time().realTime() < end && !(stop && stop())) world().frame();
+    while (world().time().realTime() < end && !(stop && stop())) eng::runFrame(backend, world());
   }
 
   // The hand: each call is one frame.

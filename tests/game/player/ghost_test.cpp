@@ -5,6 +5,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "game/flow/GameData.hpp"
@@ -66,7 +67,7 @@ std::vector<Try> playWorld1(const std::string& dataDir) {
   std::vector<Try> tries;
   eng::ObjectRef current;
   while (!replay.finished()) {
-    world.frame();
+    eng::runFrame(replay, world);
     const PlayerController* player = world.findByType<PlayerController>();
     if (!player) continue;
     if (current.get() != &player->object()) {

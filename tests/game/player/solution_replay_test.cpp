@@ -5,6 +5,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/frame_loop.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/replay_backend.hpp"
 #include "game/flow/DataManager.hpp"
@@ -86,7 +87,7 @@ TEST_P(SolutionReplay, ReachesEveryPartInOrderCompletesTheWorldAndSavesTheNext) 
 
   std::vector<std::string> scenes{run.scenes.front()};
   while (!replay.finished()) {
-    world.frame();
+    eng::runFrame(replay, world);
     if (world.sceneName() != scenes.back()) scenes.push_back(world.sceneName());
   }
   // A change to a world's parts or to the timing of its transitions needs its replay made again.

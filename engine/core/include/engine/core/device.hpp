@@ -1,8 +1,9 @@
 #pragma once
 // The services of the device the world runs on, which the program provides: what a behaviour may
 // ask of the platform beside the frame's input and output (an address opened, the user's language,
-// the frame rate wanted, where the sound goes, a vibration). The world reaches them through
-// `World::device()`; a backend is one (core/backend.hpp), a test may give its own.
+// the frame rate wanted, where the sound goes, a vibration). The world is handed one when it is made
+// and reaches it through `World::device()`; a backend is one (platform/backend.hpp), a test may give
+// its own.
 
 #include <string>
 

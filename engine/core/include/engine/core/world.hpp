@@ -1,18 +1,21 @@
 #pragma once
 // The world: every object of the running scene (and those kept across loads), the clocks, the
-// systems, and the frame loop.
+// systems, and one frame at a time. The program owns the loop (platform/frame_loop.hpp): it hands
+// every frame its input and presents what the frame returns; the world reaches the device it runs
+// on only through the Device it was made with.
 //
-// One call of frame() does, in this order:
-//   1. take the backend's frame input: advance the clocks, read the pointer, the app events and the
-//      frame size;
+// One call of frame(input, list) does, in this order:
+//   1. take the frame's input: advance the clocks, read the pointer, the app events and the frame
+//      size;
 //   2. onStart of every active, enabled behaviour that has not had it;
 //   3. while a fixed step (0.02 s of game time) has gathered: every behaviour's onPhysicsStep,
 //      then the systems' physics step (simulation, then trigger and contact events);
-//   4. the repeating calls that are due, every behaviour's onFrame, the systems' late frame;
+//   4. the repeating calls that are due, every behaviour's onFrame, the systems' late frame (the
+//      audio system hands the mix to the device's audio output there);
 //   5. resume the routines whose waits are over;
 //   6. destroy what was marked for destruction; load the requested scene, if any;
-//   7. build the frame's draw list (draw()) and hand it to the backend to present, when the
-//      backend shows this frame.
+//   7. when the program gave a draw list (the frame is shown), draw the frame into it (draw()) and
+//      return it.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
@@ -24,6 +27,7 @@
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/app_events.hpp"
+#include "engine/input/frame_input.hpp"
 #include "engine/input/pointer.hpp"
 
 #include <functional>
@@ -37,9 +41,15 @@
 
 namespace eng {
 
-class Backend;
 class Device;
+class DrawList;
 struct BuiltObjects;
+
+// What a frame hands back to the program to present.
+struct FrameOutput {
+  // The frame's finished draw list: the one the program gave, or null when it gave none.
+  const DrawList* picture = nullptr;
+};
 
 struct WorldConfig {
   std::string contentDir;  // holds scenes/, prefabs/, ...; empty: the project's content folder
@@ -61,12 +71,13 @@ class World {
   }
 
  public:
-  World(Backend& backend, WorldConfig config = {});
+  World(Device& device, WorldConfig config = {});
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  void frame();
+  // Runs one frame on `input`, drawing it into `picture` (emptied by the caller) when one is given.
+  FrameOutput frame(const FrameInput& input, DrawList* picture = nullptr);
 
   // Objects.
   // A new empty object, active, at the root or under `parent`, created at once.
@@ -121,7 +132,7 @@ class World {
   // screen. A press that starts outside it does not reach the game; a press held from inside is
   // kept at its edge.
   ScreenArea screenArea() const;
-  // The back key and focus losses the backend reported at the start of this frame.
+  // The back key and focus losses of this frame's input.
   const AppEvents& appEvents() const { return appEvents_; }
   // The device's services (addresses, language, frame rate, audio output), for behaviours and
   // systems.
@@ -143,7 +154,7 @@ class World {
   // Builds the frame's draw list, for the frame's size: every system's items, in system order (the
   // world's sprites first, then the UI canvases). Appends to `list`.
   void draw(DrawList& list);
-  // The size in pixels of the frame being run (before the first frame: the backend's screen).
+  // The size in pixels of the frame being run (before the first frame: the device's screen).
   int frameWidth() const;
   int frameHeight() const;
 
@@ -193,7 +204,7 @@ class World {
   // Refused (with a log line) while the owner is inactive or destroyed.
   void startRoutine(Behaviour& owner, Routine routine);
 
-  Backend& backend_;
+  Device& device_;
   WorldConfig config_;
   Time time_;
   Pointer pointer_;

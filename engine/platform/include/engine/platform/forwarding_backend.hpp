@@ -3,7 +3,7 @@
 // backend, which keeps pumping events, pacing and drawing the frames; a decorator overrides only
 // what it changes.
 
-#include "engine/core/backend.hpp"
+#include "engine/platform/backend.hpp"
 
 namespace eng {
 
@@ -15,6 +15,9 @@ class ForwardingBackend : public Backend {
   DrawList* frameList() override { return inner_.frameList(); }
   void present(const DrawList& list) override { inner_.present(list); }
   bool quitRequested() const override { return inner_.quitRequested(); }
+  bool showAtSize(int width, int height, std::string& error) override {
+    return inner_.showAtSize(width, height, error);
+  }
   int screenWidth() const override { return inner_.screenWidth(); }
   int screenHeight() const override { return inner_.screenHeight(); }
   int targetFrameRate() const override { return inner_.targetFrameRate(); }

@@ -1,7 +1,8 @@
 #pragma once
 // A backend decorator for --replay: the real backend still pumps its events, paces and draws the
 // frames, but the pointer and the frame times come from a recording. With the recorded frame
-// times the run is the same as the recorded one, frame for frame, in a window or headless.
+// times, on a screen of the recorded size (playAtRecordedSize), the run is the same as the
+// recorded one, frame for frame, in a window, in a page or headless.
 
 #include "engine/platform/forwarding_backend.hpp"
 #include "engine/platform/replay_file.hpp"
@@ -15,6 +16,14 @@ class ReplayBackend : public ForwardingBackend {
   // The recording holds only the pointer: the back key and focus losses (which pause a level) are
   // left out, so that a replay plays the same frames as the run it was recorded from.
   FrameInput beginFrame() override;
+
+  // Has the real backend run the frames for the screen size the replay was recorded on, its picture
+  // scaled to fit the real screen (Backend::showAtSize): touches and their speeds are screen
+  // pixels, so on a screen of another size the recorded moves would land elsewhere. False, with
+  // `error` saying why, when the backend cannot.
+  bool playAtRecordedSize(std::string& error) {
+    return inner().showAtSize(data_.screenWidth, data_.screenHeight, error);
+  }
 
   // The number of frames played so far, and whether the recording's last frame has been played.
   std::uint64_t frame() const { return frame_; }

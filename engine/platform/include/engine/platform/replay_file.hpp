@@ -9,7 +9,7 @@
 //   31 dt 0.0172           frame 31 lasted 0.0172 s instead of frame-seconds (window recordings)
 //   end 600                the run lasted 600 frames
 //
-// Frames count from 1 (the first World::frame() of the run). Positions are window pixels with the
+// Frames count from 1 (the first frame of the run). Positions are window pixels with the
 // origin at the bottom left. A line is written only when the pointer changes, so a state holds
 // until the next line. Lines starting with '#' are comments.
 

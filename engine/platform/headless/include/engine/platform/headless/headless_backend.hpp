@@ -4,7 +4,7 @@
 // of opened and felt ones. It shows no frame (the world builds no draw list) unless an offscreen frame is
 // attached.
 
-#include "engine/core/backend.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/headless/offscreen_frame.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -35,6 +35,12 @@ class HeadlessBackend : public Backend {
     return &list_;
   }
   void present(const DrawList& list) override { offscreen_->draw(list, width_, height_); }
+  // The headless screen is whatever size it is told: this one from now on.
+  bool showAtSize(int width, int height, std::string& error) override {
+    if (!shownSizeFits(width, height, error)) return false;
+    setScreenSize(width, height);
+    return true;
+  }
 
   // Scripting.
   void setPointer(bool down, Vec2 position) {

@@ -3,7 +3,7 @@
 // backend for --headless (drawing an offscreen frame only when --screenshot asks for one, and then
 // only the frame it keeps).
 
-#include "engine/core/backend.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 

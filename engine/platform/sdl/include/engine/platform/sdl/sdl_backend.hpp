@@ -5,7 +5,7 @@
 // F3 and focus losses as app events, the user's language from SDL_GetPreferredLocales, and addresses
 // opened with SDL_OpenURL; the window's video parts are shared with the browser (SdlWindowSurface).
 
-#include "engine/core/backend.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/platform/sdl/sdl_frame_renderer.hpp"
 #include "engine/platform/sdl/sdl_pointer_reader.hpp"
 #include "engine/platform/sdl/sdl_window_surface.hpp"
@@ -36,14 +36,21 @@ class SdlBackend : public Backend {
   DrawList* frameList() override;
   void present(const DrawList& list) override;
   bool quitRequested() const override { return quit_; }
-  int screenWidth() const override { return surface_.pixelsW; }
-  int screenHeight() const override { return surface_.pixelsH; }
+  // The window's drawing in pixels, or the size showAtSize fixed.
+  int screenWidth() const override { return surface_.frameWidth(); }
+  int screenHeight() const override { return surface_.frameHeight(); }
+  // The frames are for a screen of that size from now on, drawn scaled to fit the window whole and
+  // centred, with black bars beside or above and below (a replay at its recorded size).
+  bool showAtSize(int width, int height, std::string& error) override {
+    return surface_.fixSize(width, height, error);
+  }
   std::string systemLanguage() const override;
   void openUrl(const std::string& url) override;
 
   // Replaces the system language (--lang).
   void setLanguage(std::string code) { language_ = std::move(code); }
-  // Keeps a copy of every drawn frame (read before it is presented), for --screenshot and tests.
+  // Keeps a copy of every drawn frame, the whole window (read before it is presented), for
+  // --screenshot and tests.
   void setCaptureFrames(bool capture) { capture_ = capture; }
   const RgbaImage& lastFrame() const { return lastFrame_; }
   void toggleFullscreen();

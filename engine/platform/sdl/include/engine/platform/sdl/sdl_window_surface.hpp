@@ -35,6 +35,9 @@ class SdlWindowSurface {
   DrawList* frameList();
   // Draws `list` into the renderer (not presented yet); the frame renderer is made on first use.
   void draw(const DrawList& list);
+  // The whole drawing as it stands, bars and all, in the window's pixels; false (logged, `out`
+  // emptied) when the renderer cannot read it back.
+  bool readWindow(RgbaImage& out);
   // From now on the frames are drawn for a screen of `width` x `height` pixels whatever the real
   // one, scaled to fit it whole and centred (a replay at the size it was recorded on); false, with
   // `error` saying why, when the renderer cannot.

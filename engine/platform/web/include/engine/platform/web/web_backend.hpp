@@ -2,12 +2,12 @@
 // The browser backend (Emscripten): the page's canvas through SDL's canvas video driver and its
 // WebGL renderer, drawn with SdlFrameRenderer; touches and the mouse from the page through
 // SdlPointerReader; frames at the pace of the browser's animation frames (the page's main loop
-// calls World::frame, so nothing here waits); the canvas follows the page's size and pixel density,
+// runs the frames, so nothing here waits); the canvas follows the page's size and pixel density,
 // so a rotation or a resize reaches the world as a new screen size on the next frame.
 // The user's language comes from the browser; addresses open in a new tab; a vibration is the
 // phone's, where the browser offers one.
 
-#include "engine/core/backend.hpp"
+#include "engine/platform/backend.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <memory>
@@ -54,7 +54,7 @@ class WebBackend : public Backend {
   // Frames are drawn for a screen of `width` x `height` pixels from now on, scaled to fit the
   // canvas (a replay at its recorded size); the world and the replay see that size. False, with
   // `error` saying why, when it cannot be shown.
-  bool showAtSize(int width, int height, std::string& error);
+  bool showAtSize(int width, int height, std::string& error) override;
 
  private:
   WebBackend();

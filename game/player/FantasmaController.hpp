@@ -45,9 +45,11 @@ class FantasmaController : public eng::Behaviour {
  private:
   // Ends the recording at the completion: the run's last position, then the ghost file.
   void CarreraTerminada(const PlayerController& player);
+  const PlayerController* elJugador();
   void Colocar();
 
   eng::ObjectRef figura;                     // child 0, the look
+  eng::Handle<PlayerController> jugador;     // looked up again only once it is gone
   std::optional<RecorridoFantasma> archivo;  // the part's ghost file; none for a part without a name
   RecorridoFantasma::Puntos mejor;           // the path shown; empty: no ghost
   RecorridoFantasma::Puntos carrera;

@@ -1,8 +1,9 @@
 // Cost of drawing a frame of 2000 sprites and 200 UI texts at the window's default size (540 x 960):
 // through SDL's software renderer offscreen (always), and in a real window when a display is there
-// (run under xvfb-run). With the texts unchanged every text is drawn from the cache; rewriting
-// every text each frame shows what the cache saves. Also the CPU share that is ours: filling the
-// draw list and tessellating the shapes.
+// (run under xvfb-run). With the texts unchanged every text is drawn from the cache; rewritten
+// every frame, each is laid out from cached glyphs. Also the CPU share that is ours: filling the
+// draw list and tessellating the shapes, and a stopwatch's text rasterised whole every frame
+// against laid out from glyphs.
 
 #include "engine/core/world.hpp"
 #include "engine/platform/frame_loop.hpp"
@@ -99,6 +100,8 @@ void reportTexts(benchmark::State& state, const eng::SdlTextCache::Stats& before
   const double frames = static_cast<double>(state.iterations());
   state.counters["text_hits_per_frame"] = static_cast<double>(after.hits - before.hits) / frames;
   state.counters["text_misses_per_frame"] = static_cast<double>(after.misses - before.misses) / frames;
+  state.counters["glyph_misses_per_frame"] =
+      static_cast<double>(after.glyphMisses - before.glyphMisses) / frames;
 }
 
 void RenderFrameOffscreen(benchmark::State& state) {
@@ -170,7 +173,7 @@ double msPerFrame(bool rewrite, int frames) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
-// The 200 texts alone, unchanged against rewritten each frame, with the ratio the cache buys.
+// The 200 texts alone, unchanged against rewritten each frame (from glyphs), with the ratio.
 void RenderTextCacheSaving(benchmark::State& state) {
   double unchanged = 0, rewritten = 0;
   for (auto _ : state) {
@@ -182,9 +185,43 @@ void RenderTextCacheSaving(benchmark::State& state) {
   state.counters["ratio_rewritten_to_unchanged"] = rewritten / unchanged;
 }
 
+// A stopwatch's text, new every frame, at the HUD's size on a 1920-pixel high picture, on the
+// software renderer: rasterised whole each frame against laid out from cached glyphs.
+double stopwatchMsPerFrame(bool fromGlyphs, int frames) {
+  eng::SdlOffscreenFrame offscreen;
+  eng::DrawList list;
+  const auto draw = [&](int frame) {
+    list.clear();
+    list.add(eng::DrawText{.runs = {{std::to_string(frame / 100) + "." + std::to_string(frame % 100 / 10) +
+                                         std::to_string(frame % 10),
+                                     eng::Color{1, 1, 1, 1}}},
+                           .pixelSize = 100,
+                           .boxMin = {0, 0},
+                           .boxMax = {400, 120},
+                           .changing = fromGlyphs});
+    offscreen.draw(list, 400, 120);
+  };
+  draw(0);  // the renderer and the font, made once
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int f = 1; f <= frames; ++f) draw(f);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+void RenderStopwatchText(benchmark::State& state) {
+  double whole = 0, glyphs = 0;
+  for (auto _ : state) {
+    whole = stopwatchMsPerFrame(false, 500);
+    glyphs = stopwatchMsPerFrame(true, 500);
+  }
+  state.counters["ms_per_frame_rasterised_whole"] = whole;
+  state.counters["ms_per_frame_from_glyphs"] = glyphs;
+  state.counters["ratio_whole_to_glyphs"] = whole / glyphs;
+}
+
 }  // namespace
 
 BENCHMARK(RenderFrameOffscreen)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderFrameWindow)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderListAndTessellation)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderTextCacheSaving)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderStopwatchText)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/ui/fwd.hpp"
 
 #include <optional>
 
@@ -26,4 +27,11 @@ class ShowFps : public eng::Behaviour {
 
  protected:
   void onFrame() override;
+
+ private:
+  // The Text of `fpsText`, kept while it is that object's and not destroyed (a search casts each
+  // of the object's components).
+  eng::Text* texto();
+
+  eng::Handle<eng::Text> _texto;
 };

@@ -87,8 +87,8 @@ void SdlFrameRenderer::flushShapes(int height) {
     return;
   }
   const float h = static_cast<float>(height);
-  vertices_.clear();
-  vertices_.reserve(mesh_.vertices().size());
+  vertices_.resize(mesh_.vertices().size());
+  SDL_Vertex* out = vertices_.data();
   // A shape's vertices share one or two colours: each is converted once per run of equal ones.
   Color last{-1, -1, -1, -1};
   SDL_Color bytes{};
@@ -97,7 +97,7 @@ void SdlFrameRenderer::flushShapes(int height) {
       last = v.color;
       bytes = {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)};
     }
-    vertices_.push_back({{v.position.x, h - v.position.y}, bytes, {0, 0}});
+    *out++ = {{v.position.x, h - v.position.y}, bytes, {0, 0}};
   }
   if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                          mesh_.indices().data(), static_cast<int>(mesh_.indices().size())) != 0) {

@@ -41,7 +41,7 @@ void NubeController::onStart() {
 }
 
 void NubeController::onFrame() {
-  const eng::Camera* camera = world().findByType<eng::Camera>();
+  const eng::Camera* camera = camara.get(world());
   if (!camera) return;
   const eng::Vec3 at = object().position(), centre = camera->object().position();
   const float limit = kDistanciaFuera * camera->viewSize;

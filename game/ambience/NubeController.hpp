@@ -9,6 +9,8 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
+#include "engine/render/fwd.hpp"
+#include "game/flow/LiveLookup.hpp"
 
 class NubeController : public eng::Behaviour {
  public:
@@ -25,4 +27,7 @@ class NubeController : public eng::Behaviour {
  protected:
   void onStart() override;
   void onFrame() override;
+
+ private:
+  LiveLookup<eng::Camera> camara;
 };

@@ -19,14 +19,12 @@ void EnemyFace<Enemy>::describe(eng::TypeBuilder<EnemyFace>& t) {
 template <class Enemy>
 void EnemyFace<Enemy>::onStart() {
   _enemigo = onParent<Enemy>(object());
-  _player = world().template findByType<PlayerController>();
 }
 
 template <class Enemy>
 void EnemyFace<Enemy>::onPhysicsStep() {
-  if (!_player) _player = world().template findByType<PlayerController>();
-  const Enemy* enemigo = _enemigo.get();
-  if (enemigo) lookAtPlayer(object(), enemigo->parado, _player.get());
+  const PlayerController* player = jugador.get(world());
+  if (const Enemy* enemigo = _enemigo.get()) lookAtPlayer(object(), enemigo->parado, player);
 }
 
 template class EnemyFace<Enemigo1Controller>;

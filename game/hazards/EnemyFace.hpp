@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "game/flow/LiveLookup.hpp"
 
 class Enemigo1Controller;
 class EnemigoTiradorController;
@@ -24,7 +25,7 @@ class EnemyFace : public eng::Behaviour {
 
  private:
   eng::Handle<Enemy> _enemigo;
-  eng::Handle<PlayerController> _player;
+  LiveLookup<PlayerController> jugador;
 };
 
 using CaraEnemigo1Controller = EnemyFace<Enemigo1Controller>;

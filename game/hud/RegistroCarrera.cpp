@@ -35,7 +35,7 @@ void RegistroCarrera::onStart() {
 
 void RegistroCarrera::onFrame() {
   if (completado) return;
-  const PlayerController* player = world().findByType<PlayerController>();
+  const PlayerController* player = jugador.get(world());
   if (!player || !player->DevuelveNivelCompletado()) return;
   completado = true;
   ParteCompletada();

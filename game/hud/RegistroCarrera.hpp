@@ -11,9 +11,12 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
+#include "game/flow/LiveLookup.hpp"
 #include "game/flow/MejoresMarcas.hpp"
 
 #include <optional>
+
+class PlayerController;
 
 class RegistroCarrera : public eng::Behaviour {
  public:
@@ -37,4 +40,5 @@ class RegistroCarrera : public eng::Behaviour {
   bool carreraValida = false;
   bool completado = false;
   std::optional<MejoresMarcas::Resultado> resultado;
+  LiveLookup<PlayerController> jugador;
 };

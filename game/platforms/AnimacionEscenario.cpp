@@ -16,9 +16,8 @@ void AnimacionEscenario::avisoSinReloj(const eng::Object& o, const char* clase, 
 }
 
 PlayerController* AnimacionEscenario::debeParar() {
-  if (const auto* reloj = world().findByType<TiempoLevelController>())
-    comenzado = reloj->DevuelveTiempoIniciado();
-  auto* player = world().findByType<PlayerController>();
+  if (const auto* reloj = reloj_.get(world())) comenzado = reloj->DevuelveTiempoIniciado();
+  auto* player = jugador();
   if (!player || !comenzado) return nullptr;
   const bool parar =
       player->DevuelveNivelCompletado() || player->DevuelveMuerto() || player->DevuelvePausado();

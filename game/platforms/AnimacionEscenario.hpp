@@ -11,8 +11,10 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
+#include "game/flow/LiveLookup.hpp"
 
 class PlayerController;
+class TiempoLevelController;
 
 class AnimacionEscenario : public eng::Behaviour {
  public:
@@ -25,7 +27,11 @@ class AnimacionEscenario : public eng::Behaviour {
 
   // The stop check; returns the player when it fires, null otherwise.
   PlayerController* debeParar();
+  // The scene's player, or null.
+  PlayerController* jugador() { return jugador_.get(world()); }
 
  private:
   bool comenzado = false;  // the stopwatch runs, as last seen
+  LiveLookup<PlayerController> jugador_;
+  LiveLookup<TiempoLevelController> reloj_;
 };

@@ -19,17 +19,16 @@ void CircularMovement::describe(eng::TypeBuilder<CircularMovement>& t) {
 ENGINE_REGISTER_TYPE(CircularMovement);
 
 void CircularMovement::onStart() {
-  if (center) v = object().position() - center->position();
-  _player = world().findByType<PlayerController>();
+  if (const eng::Object* c = center.get()) v = object().position() - c->position();
 }
 
 void CircularMovement::onPhysicsStep() {
   if (parar) return;
-  if (!_player) _player = world().findByType<PlayerController>();
-  const PlayerController* player = _player.get();
-  if (!player || player->DevuelveMuerto() || !center) return;
+  const PlayerController* player = jugador.get(world());
+  const eng::Object* centro = center.get();
+  if (!player || player->DevuelveMuerto() || !centro) return;
   const float theta = degreesPerSecond * time().deltaTime() * eng::kDegToRad;
   const float c = std::cos(theta), s = std::sin(theta);
   v = {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-  object().setPosition(center->position() + v);
+  object().setPosition(centro->position() + v);
 }

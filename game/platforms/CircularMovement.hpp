@@ -9,6 +9,7 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/math/math.hpp"
+#include "game/flow/LiveLookup.hpp"
 
 class PlayerController;
 
@@ -29,5 +30,5 @@ class CircularMovement : public eng::Behaviour {
  private:
   eng::Vec3 v{};  // offset of the object from the centre
   bool parar = false;
-  eng::Handle<PlayerController> _player;
+  LiveLookup<PlayerController> jugador;
 };

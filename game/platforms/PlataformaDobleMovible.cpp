@@ -59,7 +59,7 @@ void PlataformaDobleMovible::AsignarContactoPlayer(bool) { contactoPlayer = true
 
 void PlataformaDobleMovible::onPhysicsStep() {
   if (!tiempoEsperado) return;
-  const auto* player = world().findByType<PlayerController>();
+  const auto* player = jugador.get(world());
   if (!player || player->DevuelveNivelCompletado()) return;
   if (player->DevuelvePausado() || !moviendo) return;
   const float dt = time().deltaTime();

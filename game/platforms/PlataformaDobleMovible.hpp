@@ -9,6 +9,9 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "game/flow/LiveLookup.hpp"
+
+class PlayerController;
 
 class PlataformaDobleMovible : public eng::Behaviour {
  public:
@@ -45,4 +48,5 @@ class PlataformaDobleMovible : public eng::Behaviour {
   eng::ObjectRef plat1;
   eng::ObjectRef plat2;
   eng::Handle<eng::AudioSource> _sonido;
+  LiveLookup<PlayerController> jugador;
 };

@@ -73,7 +73,7 @@ eng::Routine PlataformaDobleMovibleFila::EsperarTiempo() {
 void PlataformaDobleMovibleFila::AsignarContactoPlayer(bool) { contactoPlayer = true; }
 
 void PlataformaDobleMovibleFila::onPhysicsStep() {
-  const auto* player = world().findByType<PlayerController>();
+  const auto* player = jugador.get(world());
   if (!player || player->DevuelveNivelCompletado() || player->DevuelvePausado()) return;
   const float dt = time().deltaTime();
   for (std::size_t k = 0; k < pares_; ++k) paso(k, dt);

@@ -15,6 +15,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "game/flow/LiveLookup.hpp"
 #include "game/platforms/SceneryRules.hpp"
 
 #include <array>
@@ -81,6 +82,7 @@ class PlataformaDobleMovibleFila : public eng::Behaviour {
   std::array<Par, kMaxPares> par_{};
   float maxY = 1;
   bool contactoPlayer = false;
+  LiveLookup<PlayerController> jugador;
 };
 
 template <class T>

@@ -25,12 +25,10 @@ ENGINE_REGISTER_TYPE(PlataformaGiratoria1Controller);
 void PlataformaGiratoria1Controller::onStart() {
   _posicionesDireccionDer = {-90, -180, 90, 0};
   _posicionesDireccionIzq = {90, -180, -90, 0};
-  _player = world().findByType<PlayerController>();
 }
 
 void PlataformaGiratoria1Controller::onPhysicsStep() {
-  if (!_player) _player = world().findByType<PlayerController>();
-  const PlayerController* player = _player.get();
+  const PlayerController* player = jugador.get(world());
   if (!player || parado || girando) return;
   if (player->DevuelveNivelCompletado() || player->DevuelveMuerto() || player->DevuelvePausado()) return;
   girando = true;

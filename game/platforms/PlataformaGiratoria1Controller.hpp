@@ -13,6 +13,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "game/flow/LiveLookup.hpp"
 
 #include <array>
 
@@ -38,5 +39,5 @@ class PlataformaGiratoria1Controller : public eng::Behaviour {
   int contador = 0;
   std::array<float, 4> _posicionesDireccionDer{};
   std::array<float, 4> _posicionesDireccionIzq{};
-  eng::Handle<PlayerController> _player;
+  LiveLookup<PlayerController> jugador;
 };

@@ -34,10 +34,20 @@ eng::Routine PlataformaRecorridoMultipleGestor::CompruebaRecorridoCompleto() {
 
 // A child without a one-way platform (a content error the scene checker names) is passed over.
 void PlataformaRecorridoMultipleGestor::comprobar() {
-  for (const eng::Object* c : object().children())
-    if (const auto* p = c->getBehaviour<PlataformaRecorridoMovibleMultipleController>();
-        p && !p->DevuelveRecorridoCompleto())
-      return;
-  for (const eng::Object* c : object().children())
-    if (auto* p = c->getBehaviour<PlataformaRecorridoMovibleMultipleController>()) p->AsignarMover();
+  const auto& hijos = object().children();
+  for (std::size_t i = 0; i < hijos.size(); ++i)
+    if (const Plataforma* p = plataforma(i, *hijos[i]); p && !p->DevuelveRecorridoCompleto()) return;
+  for (std::size_t i = 0; i < hijos.size(); ++i)
+    if (Plataforma* p = plataforma(i, *hijos[i])) p->AsignarMover();
+}
+
+PlataformaRecorridoMultipleGestor::Plataforma* PlataformaRecorridoMultipleGestor::plataforma(
+    std::size_t i, const eng::Object& hijo) {
+  if (i >= grupo.size()) grupo.resize(i + 1);
+  Miembro& m = grupo[i];
+  if (m.hijo == &hijo)
+    if (Plataforma* p = m.plataforma.get(); p && !p->destroyed()) return p;
+  Plataforma* p = hijo.getBehaviour<Plataforma>();
+  m = {&hijo, p};
+  return p;
 }

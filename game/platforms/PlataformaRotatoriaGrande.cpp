@@ -11,7 +11,7 @@ void PlataformaRotatoriaGrande::describe(eng::TypeBuilder<PlataformaRotatoriaGra
 ENGINE_REGISTER_TYPE(PlataformaRotatoriaGrande);
 
 void PlataformaRotatoriaGrande::onPhysicsStep() {
-  const auto* player = world().findByType<PlayerController>();
+  const auto* player = jugador.get(world());
   if (!player || player->DevuelveMuerto() || player->DevuelveNivelCompletado() || player->DevuelvePausado())
     return;
   object().setLocalRotation(object().localRotation() + static_cast<float>(spinSpeed) * time().deltaTime());

@@ -6,6 +6,9 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
+#include "game/flow/LiveLookup.hpp"
+
+class PlayerController;
 
 class PlataformaRotatoriaGrande : public eng::Behaviour {
  public:
@@ -15,4 +18,7 @@ class PlataformaRotatoriaGrande : public eng::Behaviour {
 
  protected:
   void onPhysicsStep() override;
+
+ private:
+  LiveLookup<PlayerController> jugador;
 };

@@ -39,7 +39,7 @@ eng::Routine VientoAnimacion::AnimacionViento() {
     }
     // ">=": with no marker at all the index wraps instead of running past the last child.
     if (static_cast<std::size_t>(++contador) + 1 >= object().childCount()) contador = 0;
-    const auto* player = world().findByType<PlayerController>();
+    const auto* player = jugador();
     if (!player || player->DevuelveMuerto() || player->DevuelveNivelCompletado()) co_return;
   }
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scenerytest {
@@ -178,6 +179,36 @@ TEST(CircularMovement, HoldsWhileThePlayerIsDead) {
   const Vec2 at = w.object("Satelite").position().xy();
   w.realSeconds(0.5);
   EXPECT_EQ(w.object("Satelite").position().xy(), at);
+}
+
+// Scenery that keeps the player it found holds once that player is destroyed and takes up the one
+// that replaces it, here a copy made in advance and switched on only after the destruction.
+TEST(TurningScenery, HoldsWithoutAPlayerAndFollowsItsReplacement) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"PlataformaRotatoriaGrande", "Grande"},
+      {"CircularMovement", "Satelite"},
+      {"PlataformaGiratoria1Controller", "Der"},
+  };
+  for (const auto& [scene, name] : rows) {
+    SCOPED_TRACE(scene);
+    SceneryWorld w(scene);
+    eng::Object& moving = w.object(name);
+    auto pose = [&] { return eng::Vec3{moving.position().x, moving.position().y, moving.rotation()}; };
+    eng::Object* spare = w.world->instantiate(w.player().object(), {50, 50});
+    ASSERT_NE(spare, nullptr);
+    spare->setActive(false);
+    eng::Vec3 before = pose();
+    w.realSeconds(0.5);
+    EXPECT_NE(pose(), before) << "it moves for the first player";
+    w.world->destroy(w.player().object());
+    w.frame();
+    before = pose();
+    w.realSeconds(0.5);
+    EXPECT_EQ(pose(), before) << "it holds with no player";
+    spare->setActive(true);
+    w.realSeconds(0.5);
+    EXPECT_NE(pose(), before) << "it moves for the replacement";
+  }
 }
 
 }  // namespace

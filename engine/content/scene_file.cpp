@@ -8,7 +8,10 @@
 #include "engine/reader/document.hpp"
 
 #include <algorithm>
+#include <concepts>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -39,6 +42,19 @@ struct PendingRef {
 };
 
 std::string placeOf(const std::string& objectPath) { return objectPath.empty() ? "/" : objectPath; }
+
+// The item kinds of list fields: numbers and texts.
+template <class T>
+concept ListItem = std::same_as<T, float> || std::same_as<T, std::string>;
+
+// One item of a list field, or nothing when it is of another kind.
+template <ListItem Item>
+std::optional<Item> listItem(const Value& v) {
+  if constexpr (std::same_as<Item, float>)
+    return v.isNumber() ? std::optional<Item>(v.number()) : std::nullopt;
+  else
+    return v.isString() ? std::optional<Item>(v.string()) : std::nullopt;
+}
 
 class Builder {
  public:
@@ -284,21 +300,13 @@ class Builder {
                        pending_.push_back({&comp, f, &ref->node()});
                        return true;
                      },
-                     [&](std::vector<float>& out) {
+                     [&]<ListItem Item>(std::vector<Item>& out) {
                        if (!v.isList()) wrong();
                        out.clear();
                        for (std::size_t i = 0; i < v.size(); ++i) {
-                         if (!v.item(i).isNumber()) wrong();
-                         out.push_back(v.item(i).number());
-                       }
-                       return false;
-                     },
-                     [&](std::vector<std::string>& out) {
-                       if (!v.isList()) wrong();
-                       out.clear();
-                       for (std::size_t i = 0; i < v.size(); ++i) {
-                         if (!v.item(i).isString()) wrong();
-                         out.push_back(v.item(i).string());
+                         std::optional<Item> item = listItem<Item>(v.item(i));
+                         if (!item) wrong();
+                         out.push_back(std::move(*item));
                        }
                        return false;
                      }});

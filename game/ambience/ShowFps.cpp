@@ -30,13 +30,13 @@ std::optional<int> ShowFps::FramesPorSegundo(float deltaTime) {
 void ShowFps::onFrame() {
   if (world().appEvents().frameCounter) VisibleInvisible();
   deltaTime += (time().deltaTime() - deltaTime) * 0.1f;
-  eng::Text* text = fpsText ? fpsText->getBehaviour<eng::Text>() : nullptr;
+  eng::Text* text = texto();
   if (!text) return;
   if (const auto fps = FramesPorSegundo(deltaTime)) text->text = std::to_string(*fps) + " fps";
 }
 
 void ShowFps::VisibleInvisible() {
-  eng::Text* text = fpsText ? fpsText->getBehaviour<eng::Text>() : nullptr;
+  eng::Text* text = texto();
   if (!text) return;
   if (text->color.a == 1.0f)
     text->color.a = 0;

@@ -9,6 +9,8 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/ui/fwd.hpp"
+#include "game/flow/KeptComponent.hpp"
 
 #include <optional>
 
@@ -26,4 +28,9 @@ class ShowFps : public eng::Behaviour {
 
  protected:
   void onFrame() override;
+
+ private:
+  eng::Text* texto() { return _texto.on(fpsText.get()); }
+
+  KeptComponent<eng::Text> _texto;  // the Text of `fpsText`
 };

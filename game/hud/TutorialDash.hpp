@@ -1,5 +1,5 @@
 #pragma once
-// The dash hint (object "TutorialDash"); the player hides it at its first dash.
+// The dash hint (object "TutorialDash"); the player hides it (found by this class) at its first dash.
 // Before its first frame it writes its text, in the interface language, into its own Text.
 
 #include "engine/core/behaviour.hpp"

@@ -16,6 +16,8 @@
 #include "game/hazards/EstrellaController.hpp"
 #include "game/hud/GameOverController.hpp"
 #include "game/hud/TiempoLevelController.hpp"
+#include "game/hud/TutorialDash.hpp"
+#include "game/hud/TutorialMoverse.hpp"
 #include "game/player/CaraController.hpp"
 #include "game/player/CheckBody.hpp"
 #include "game/player/TouchController.hpp"
@@ -133,13 +135,14 @@ void PlayerController::onPhysicsStep() {
     empujar(eng::Vec2::fromAngle(angle) * (forceDash * 20.0f));
     if (auto* audio = world().findByType<AudioEscenarioController>()) audio->IniciarSonidoPlayerDash();
     startRoutine(ComprobarDash());
-    if (eng::Object* hint = world().findByName("TutorialDash")) hint->setActive(false);
+    if (auto* hint = world().findByType<TutorialDash>()) hint->object().setActive(false);
   }
   if (tocando) {
     empujar(eng::Vec2::fromAngle(angle) * force);
     limitarVelocidad();
     tocando = false;
-    if (eng::Object* hint = world().findByName("Tutorial")) hint->setActive(false);
+    // By class: a search by name walks the whole scene, in every step the finger steers.
+    if (auto* hint = world().findByType<TutorialMoverse>()) hint->object().setActive(false);
   }
 }
 

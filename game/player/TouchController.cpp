@@ -43,7 +43,7 @@ void TouchController::onFrame() {
   const eng::Pointer& pointer = world().pointer();
   // A press that a button of the interface took (the pause button, the resume control) is the
   // button's, not a steering touch: play sees the pointer as up until it is released.
-  const auto* ui = world().findSystem<eng::UiSystem>();
+  if (!ui) ui = world().findSystem<eng::UiSystem>();
   const bool uiPress = ui && ui->pressedObject();
   if (pointer.down && !uiPress) {
     touching = true;

@@ -8,6 +8,7 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/math/math.hpp"
+#include "engine/ui/fwd.hpp"
 
 class PlayerController;
 
@@ -35,6 +36,9 @@ class TouchController : public eng::Behaviour {
 
   static eng::ObjectRef _instantiate;
   eng::Handle<PlayerController> _player;
+  // The world's interface system once it exists: systems stay for the world's life, and the search
+  // hashes the type's name every frame.
+  const eng::UiSystem* ui = nullptr;
   bool duplicado = false;  // a later copy that removes itself
   eng::Vec2 primeraPos;
   eng::Vec2 primeraPosDash;

@@ -112,4 +112,34 @@ TEST_F(GameplayTest, FaceSitsCentredAtRestLeansWithTheMotionAndIgnoresTheFirstUn
   EXPECT_NEAR(face.localPosition().y, 1 / 3.5f, 0.01);
 }
 
+// The level hints stay up until the player does what they teach: the first steering push hides
+// the movement hint, the first dash the dash hint.
+TEST_F(GameplayTest, EachHintGoesAtTheFirstMoveItTeaches) {
+  struct Row {
+    const char* scene;
+    const char* hint;
+    bool flick;  // a dash rather than a steer
+  };
+  for (const Row& row : {Row{"Level1.1", "Tutorial", false}, Row{"Level1.2", "TutorialDash", true}}) {
+    SCOPED_TRACE(row.scene);
+    PlayerController& p = openLevel(row.scene);
+    eng::Object* hint = world().findByName(row.hint);
+    ASSERT_NE(hint, nullptr);
+    press({500, 800});
+    holdStill(3);
+    EXPECT_TRUE(hint->activeSelf()) << "a finger at rest teaches nothing";
+    if (row.flick) {
+      moveBy({0, 10});
+      moveBy({0, 45});
+      release();
+      ASSERT_TRUE(p.DevuelveDash());
+    } else {
+      for (int i = 0; i < 5; ++i) moveBy({7, 0});
+      release();
+    }
+    frames(2);  // a physics step at least
+    EXPECT_FALSE(hint->activeSelf());
+  }
+}
+
 }  // namespace

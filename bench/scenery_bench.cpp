@@ -2,7 +2,8 @@
 // (plate rows of two and three pairs, looping and grouped path platforms, quarter-turn, spinning
 // and plain bars, orbiters, blinking and alternating blocks, wind areas), a running stopwatch and a
 // player, every obstacle in motion. The frame budget is 16.7 ms; the figure to watch is the share,
-// an error over its budget (the counters are not printed then).
+// an error over its budget (the counters are not printed then). Each figure is the mean of a fixed
+// count of frames: a run over budget stops at its first measurement, and one frame alone is noise.
 
 #include "bench/bench_support.hpp"
 #include "bench/frame_timing.hpp"
@@ -64,6 +65,11 @@ void BM_SceneryFrame(benchmark::State& state) {
     state.SkipWithError(message);
   }
 }
-BENCHMARK(BM_SceneryFrame)->ArgName("per_kind")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneryFrame)
+    ->ArgName("per_kind")
+    ->Arg(20)
+    ->Arg(200)
+    ->Iterations(1200)  // 20 s of play after the warm-up
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

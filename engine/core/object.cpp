@@ -9,7 +9,9 @@
 namespace eng {
 
 ObjectRef::ObjectRef(Object* object) {
-  if (object) ptr_ = object->weak_from_this();
+  if (!object) return;
+  ptr_ = object->weak_from_this();
+  raw_ = object;
 }
 
 namespace {

@@ -35,15 +35,6 @@ void ShowFps::onFrame() {
   if (const auto fps = FramesPorSegundo(deltaTime)) text->text = std::to_string(*fps) + " fps";
 }
 
-eng::Text* ShowFps::texto() {
-  const eng::Object* o = fpsText.get();
-  if (!o) return nullptr;
-  if (eng::Text* t = _texto.get(); t && &t->object() == o && !t->destroyed()) return t;
-  eng::Text* t = o->getBehaviour<eng::Text>();
-  _texto = t;
-  return t;
-}
-
 void ShowFps::VisibleInvisible() {
   eng::Text* text = texto();
   if (!text) return;

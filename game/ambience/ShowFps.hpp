@@ -10,6 +10,7 @@
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/ui/fwd.hpp"
+#include "game/flow/KeptComponent.hpp"
 
 #include <optional>
 
@@ -29,9 +30,7 @@ class ShowFps : public eng::Behaviour {
   void onFrame() override;
 
  private:
-  // The Text of `fpsText`, kept while it is that object's and not destroyed (a search casts each
-  // of the object's components).
-  eng::Text* texto();
+  eng::Text* texto() { return _texto.on(fpsText.get()); }
 
-  eng::Handle<eng::Text> _texto;
+  KeptComponent<eng::Text> _texto;  // the Text of `fpsText`
 };

@@ -45,8 +45,7 @@ void DoorSwitch::onStart() { _sonido = object().getBehaviour<eng::AudioSource>()
 void DoorSwitch::onPhysicsStep() {
   const eng::Object* puertas = _puertas.get();
   const eng::Object* primera = puertas ? puertas->child(0) : nullptr;
-  if (const auto* puerta = primera ? primera->getBehaviour<Puerta1Controller>() : nullptr)
-    disponible = !puerta->DevuelveGirando();
+  if (const auto* puerta = primeraPuerta.on(primera)) disponible = !puerta->DevuelveGirando();
 }
 
 void DoorSwitch::turnDoors() {

@@ -16,6 +16,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/registry.hpp"
+#include "game/flow/KeptComponent.hpp"
 
 class Puerta1Controller;
 
@@ -47,4 +48,7 @@ class DoorSwitch : public eng::Behaviour {
 
   bool disponible = true;
   eng::Handle<eng::AudioSource> _sonido;
+
+ private:
+  KeptComponent<Puerta1Controller> primeraPuerta;  // on the group's child 0, read every step
 };

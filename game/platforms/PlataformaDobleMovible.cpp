@@ -39,10 +39,13 @@ void PlataformaDobleMovible::onStart() {
   startRoutine(EsperarTiempo());
 }
 
-float PlataformaDobleMovible::alturaPlat1() const { return plat1 ? plat1->localScale().y : kEscalaRecogida; }
+float PlataformaDobleMovible::alturaPlat1() const {
+  const eng::Object* plato = plat1.get();
+  return plato ? plato->localScale().y : kEscalaRecogida;
+}
 
 void PlataformaDobleMovible::escalaY(float y) {
-  for (const eng::ObjectRef& plato : {plat1, plat2})
+  for (eng::Object* plato : {plat1.get(), plat2.get()})
     if (plato) {
       eng::Vec3 s = plato->localScale();
       s.y = y;

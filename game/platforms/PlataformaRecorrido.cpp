@@ -13,10 +13,15 @@ void PlataformaRecorrido::tomarRecorrido() {
   aimAt(0);
 }
 
-int PlataformaRecorrido::waypointCount() const { return target ? static_cast<int>(target->childCount()) : 0; }
+// `target` is looked at once a call: each look is an atomic operation on shared memory.
+int PlataformaRecorrido::waypointCount() const {
+  const eng::Object* holder = target.get();
+  return holder ? static_cast<int>(holder->childCount()) : 0;
+}
 
 void PlataformaRecorrido::aimAt(int i) {
-  if (const eng::Object* punto = target ? target->child(static_cast<std::size_t>(i)) : nullptr)
+  const eng::Object* holder = target.get();
+  if (const eng::Object* punto = holder ? holder->child(static_cast<std::size_t>(i)) : nullptr)
     end = punto->position();
 }
 

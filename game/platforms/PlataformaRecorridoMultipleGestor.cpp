@@ -35,19 +35,9 @@ eng::Routine PlataformaRecorridoMultipleGestor::CompruebaRecorridoCompleto() {
 // A child without a one-way platform (a content error the scene checker names) is passed over.
 void PlataformaRecorridoMultipleGestor::comprobar() {
   const auto& hijos = object().children();
+  grupo.resize(hijos.size());
   for (std::size_t i = 0; i < hijos.size(); ++i)
-    if (const Plataforma* p = plataforma(i, *hijos[i]); p && !p->DevuelveRecorridoCompleto()) return;
+    if (const Plataforma* p = grupo[i].on(hijos[i]); p && !p->DevuelveRecorridoCompleto()) return;
   for (std::size_t i = 0; i < hijos.size(); ++i)
-    if (Plataforma* p = plataforma(i, *hijos[i])) p->AsignarMover();
-}
-
-PlataformaRecorridoMultipleGestor::Plataforma* PlataformaRecorridoMultipleGestor::plataforma(
-    std::size_t i, const eng::Object& hijo) {
-  if (i >= grupo.size()) grupo.resize(i + 1);
-  Miembro& m = grupo[i];
-  if (m.hijo == &hijo)
-    if (Plataforma* p = m.plataforma.get(); p && !p->destroyed()) return p;
-  Plataforma* p = hijo.getBehaviour<Plataforma>();
-  m = {&hijo, p};
-  return p;
+    if (Plataforma* p = grupo[i].on(hijos[i])) p->AsignarMover();
 }

@@ -7,9 +7,8 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
-#include "engine/core/object_ref.hpp"
+#include "game/flow/KeptComponent.hpp"
 
-#include <cstddef>
 #include <vector>
 
 class PlataformaRecorridoMovibleMultipleController;
@@ -29,16 +28,8 @@ class PlataformaRecorridoMultipleGestor : public eng::Behaviour {
 
  private:
   using Plataforma = PlataformaRecorridoMovibleMultipleController;
-  // A child and the platform found on it, kept between checks (each search casts every component).
-  struct Miembro {
-    const eng::Object* hijo = nullptr;
-    eng::Handle<Plataforma> plataforma;
-  };
 
   void comprobar();
-  // The platform on child `i` (`hijo`), or null; searched again once the child or its platform
-  // changed.
-  Plataforma* plataforma(std::size_t i, const eng::Object& hijo);
 
-  std::vector<Miembro> grupo;
+  std::vector<KeptComponent<Plataforma>> grupo;  // the platform on each child, by child index
 };

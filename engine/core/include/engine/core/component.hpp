@@ -97,7 +97,9 @@ namespace eng {
 
 template <class T>
 Handle<T>::Handle(T* c) {
-  if (c) ptr_ = static_cast<Component*>(c)->weak_from_this();
+  if (!c) return;
+  ptr_ = static_cast<Component*>(c)->weak_from_this();
+  raw_ = c;
 }
 
 }  // namespace eng

@@ -173,16 +173,25 @@ double msPerFrame(bool rewrite, int frames) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
-// The 200 texts alone, unchanged against rewritten each frame (from glyphs), with the ratio.
-void RenderTextCacheSaving(benchmark::State& state) {
-  double unchanged = 0, rewritten = 0;
+// Two ways of drawing measured in the same run (shared load), side by side with the ratio of the
+// first to the second.
+template <class MsPerFrame>
+void sideBySide(benchmark::State& state, MsPerFrame measure, const std::string& first,
+                const std::string& second) {
+  double a = 0, b = 0;
   for (auto _ : state) {
-    unchanged = msPerFrame(false, 100);
-    rewritten = msPerFrame(true, 100);
+    a = measure(true);
+    b = measure(false);
   }
-  state.counters["ms_per_frame_texts_unchanged"] = unchanged;
-  state.counters["ms_per_frame_texts_rewritten"] = rewritten;
-  state.counters["ratio_rewritten_to_unchanged"] = rewritten / unchanged;
+  state.counters["ms_per_frame_" + first] = a;
+  state.counters["ms_per_frame_" + second] = b;
+  state.counters["ratio_" + first + "_to_" + second] = a / b;
+}
+
+// The 200 texts alone, rewritten each frame (from glyphs) against unchanged.
+void RenderTextCacheSaving(benchmark::State& state) {
+  sideBySide(
+      state, [](bool rewrite) { return msPerFrame(rewrite, 100); }, "texts_rewritten", "texts_unchanged");
 }
 
 // A stopwatch's text, new every frame, at the HUD's size on a 1920-pixel high picture, on the
@@ -208,14 +217,8 @@ double stopwatchMsPerFrame(bool fromGlyphs, int frames) {
 }
 
 void RenderStopwatchText(benchmark::State& state) {
-  double whole = 0, glyphs = 0;
-  for (auto _ : state) {
-    whole = stopwatchMsPerFrame(false, 500);
-    glyphs = stopwatchMsPerFrame(true, 500);
-  }
-  state.counters["ms_per_frame_rasterised_whole"] = whole;
-  state.counters["ms_per_frame_from_glyphs"] = glyphs;
-  state.counters["ratio_whole_to_glyphs"] = whole / glyphs;
+  sideBySide(
+      state, [](bool whole) { return stopwatchMsPerFrame(!whole, 500); }, "rasterised_whole", "from_glyphs");
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ b2AABB shapeBox(const b2Fixture& f) {
   return box;
 }
 
+[[maybe_unused]] bool sameBox(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound == b.lowerBound && a.upperBound == b.upperBound;
+}
+
 // shapeBox of a fixture whose shape was just set from `k`, worked out from `k` where the body stands
 // square to the world and a box stands square to the body (most static shapes): the same sums, in
 // the same order, as b2CircleShape::ComputeAABB and b2PolygonShape::ComputeAABB make then.
@@ -98,6 +102,8 @@ b2AABB placedBox(const b2Fixture& f, const ShapeKey& k) {
     box.lowerBound.Set(((k.center.x - k.half.x) + xf.p.x) - r, ((k.center.y - k.half.y) + xf.p.y) - r);
     box.upperBound.Set(((k.center.x + k.half.x) + xf.p.x) + r, ((k.center.y + k.half.y) + xf.p.y) + r);
   }
+  // The tree's boxes decide which pairs Box2D finds, and in what order: the two agree to the bit.
+  ENGINE_ASSERT(sameBox(box, shapeBox(f)), "a placed shape's box is the box Box2D makes of it");
   return box;
 }
 

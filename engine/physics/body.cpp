@@ -7,6 +7,8 @@
 #include "engine/physics/field_rules.hpp"
 #include "engine/physics/physics_world.hpp"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -78,21 +80,25 @@ namespace {
 }
 }  // namespace
 
-Vec2 Body::velocity() const { return inSimulation() ? physics_->velocity(*this) : keptVelocity_; }
+Vec2 Body::velocity() const {
+  if (!simulated_) return keptVelocity_;
+  const b2Vec2 v = simulated_->GetLinearVelocity();
+  return {v.x, v.y};
+}
 
 void Body::setVelocity(Vec2 v) {
   if (!finite(v)) {
     reportNotFinite(*this, "velocity", v, "the velocity stays as it was");
     return;
   }
-  if (inSimulation())
-    physics_->setVelocity(*this, v);
+  if (simulated_)
+    simulated_->SetLinearVelocity({v.x, v.y});
   else
     keptVelocity_ = v;
 }
 
 float Body::angularVelocity() const {
-  return inSimulation() ? physics_->angularVelocity(*this) : keptAngularVelocity_;
+  return simulated_ ? simulated_->GetAngularVelocity() * kRadToDeg : keptAngularVelocity_;
 }
 
 void Body::setAngularVelocity(float degreesPerSecond) {
@@ -100,8 +106,8 @@ void Body::setAngularVelocity(float degreesPerSecond) {
     reportNotFinite(*this, degreesPerSecond);
     return;
   }
-  if (inSimulation())
-    physics_->setAngularVelocity(*this, degreesPerSecond);
+  if (simulated_)
+    simulated_->SetAngularVelocity(degreesPerSecond * kDegToRad);
   else
     keptAngularVelocity_ = degreesPerSecond;
 }
@@ -111,7 +117,7 @@ void Body::addForce(Vec2 force) {
     reportNotFinite(*this, "force", force, "it is ignored");
     return;
   }
-  if (inSimulation()) physics_->addForce(*this, force);
+  if (simulated_) simulated_->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 }  // namespace eng

@@ -121,6 +121,7 @@ void PhysicsWorld::Impl::addBody(Body& b) {
   if (c.values.continuous) ++continuousBodies;
   applyMass(i);
   b.handle_.set(i, c.generation);
+  b.simulated_ = h.body;
   ++bodyCount;
   markSubtree(o);
 }
@@ -143,6 +144,7 @@ void PhysicsWorld::Impl::removeBody(Body& b) {
   }
   if (c.values.continuous) --continuousBodies;
   h.object->setTransformListener(nullptr, 0);
+  b.simulated_ = nullptr;
   b2.DestroyBody(h.body);
   const std::uint32_t next = c.generation + 1;
   h = BodyHot{};

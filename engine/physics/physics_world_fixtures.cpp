@@ -82,6 +82,31 @@ b2AABB shapeBox(const b2Fixture& f) {
   return box;
 }
 
+[[maybe_unused]] bool sameBox(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound == b.lowerBound && a.upperBound == b.upperBound;
+}
+
+// shapeBox of a fixture whose shape was just set from `k`, worked out from `k` where the body stands
+// square to the world and a box stands square to the body (most static shapes): the same sums, in
+// the same order, as b2CircleShape::ComputeAABB and b2PolygonShape::ComputeAABB make then.
+b2AABB placedBox(const b2Fixture& f, const ShapeKey& k) {
+  const b2Transform& xf = f.GetBody()->GetTransform();
+  if (xf.q.s != 0 || xf.q.c != 1 || (!k.circle && k.angle != 0)) return shapeBox(f);
+  const float r = f.GetShape()->m_radius;
+  b2AABB box;
+  if (k.circle) {
+    const b2Vec2 p(xf.p.x + k.center.x, xf.p.y + k.center.y);
+    box.lowerBound.Set(p.x - r, p.y - r);
+    box.upperBound.Set(p.x + r, p.y + r);
+  } else {
+    box.lowerBound.Set(((k.center.x - k.half.x) + xf.p.x) - r, ((k.center.y - k.half.y) + xf.p.y) - r);
+    box.upperBound.Set(((k.center.x + k.half.x) + xf.p.x) + r, ((k.center.y + k.half.y) + xf.p.y) + r);
+  }
+  // The tree's boxes decide which pairs Box2D finds, and in what order: the two agree to the bit.
+  ENGINE_ASSERT(sameBox(box, shapeBox(f)), "a placed shape's box is the box Box2D makes of it");
+  return box;
+}
+
 // The fat box the broad-phase tree gives a proxy it inserts with `box` (b2DynamicTree::CreateProxy).
 b2AABB fattened(const b2AABB& box) {
   const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
@@ -385,7 +410,7 @@ void PhysicsWorld::Impl::placeStatic(ColliderRec& r, const ShapeKey& key, b2Vec2
   }
   if (placed.near(r.placed)) return;
   setShape(*r.fixture, placed);
-  const b2AABB box = shapeBox(*r.fixture), last = r.box;
+  const b2AABB box = placedBox(*r.fixture, placed), last = r.box;
   r.box = box;
   if (keepsFatBox(r.fatBox, box)) {
     r.placed = placed;

@@ -21,6 +21,8 @@
 #include "engine/physics/fwd.hpp"
 #include "engine/physics/physics_handle.hpp"
 
+class b2Body;
+
 namespace eng {
 
 enum class BodyType { Dynamic = 0, Kinematic = 1 };
@@ -94,7 +96,9 @@ class Body : public Component {
     settingsChanged();
   }
 
-  // What every force and velocity call reads comes first.
+  // What every force and velocity call reads comes first: the Box2D body while the body is in the
+  // simulation (set and cleared by PhysicsWorld with the handle), which those calls go to directly.
+  b2Body* simulated_ = nullptr;
   PhysicsHandle handle_;
   PhysicsWorld* physics_ = nullptr;  // the system, once the body has joined it
   BodySettings settings_;

@@ -30,11 +30,14 @@
 #include "game/hud/TiempoLevelController.hpp"
 #include "game/player/PlayerController.hpp"
 
+#include <cstddef>
 #include <cstdio>
 #include <emscripten.h>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,21 +125,18 @@ void stop(const std::string& message, const std::string& detail = {}) {
 
 std::string badOptionMessage(const eng::PageOptionProblem& p) {
   using L = LocalizationGame;
+  using E = eng::PageOptionExpected;
+  // What each kind of option expects, said in the page's language (the texts follow it).
+  static const std::pair<E, const std::string*> kExpected[] = {
+      {E::ReplayFile, &L::esperadoRepeticion},
+      {E::Steps, &L::esperadoPasos},
+      {E::SceneName, &L::esperadoEscena},
+      {E::Language, &L::esperadoIdioma},
+  };
+  static_assert(std::size(kExpected) == static_cast<std::size_t>(E::Language) + 1, "one row for each kind");
   const std::string* expected = &L::esperadoEscena;
-  switch (p.expected) {
-    case eng::PageOptionExpected::ReplayFile:
-      expected = &L::esperadoRepeticion;
-      break;
-    case eng::PageOptionExpected::Steps:
-      expected = &L::esperadoPasos;
-      break;
-    case eng::PageOptionExpected::SceneName:
-      expected = &L::esperadoEscena;
-      break;
-    case eng::PageOptionExpected::Language:
-      expected = &L::esperadoIdioma;
-      break;
-  }
+  for (const auto& [kind, text] : kExpected)
+    if (kind == p.expected) expected = text;
   return fill(L::errorOpcionPagina, {p.key + "=\"" + p.value + "\"", *expected});
 }
 

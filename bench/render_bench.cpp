@@ -1,8 +1,9 @@
 // Cost of drawing a frame of 2000 sprites and 200 UI texts at the window's default size (540 x 960):
 // through SDL's software renderer offscreen (always), and in a real window when a display is there
-// (run under xvfb-run). With the texts unchanged every text is drawn from the cache; rewriting
-// every text each frame shows what the cache saves. Also the CPU share that is ours: filling the
-// draw list and tessellating the shapes.
+// (run under xvfb-run). With the texts unchanged every text is drawn from the cache; rewritten
+// every frame, each is laid out from cached glyphs. Also the CPU share that is ours: filling the
+// draw list and tessellating the shapes, and a stopwatch's text rasterised whole every frame
+// against laid out from glyphs.
 
 #include "engine/core/world.hpp"
 #include "engine/platform/frame_loop.hpp"
@@ -99,6 +100,8 @@ void reportTexts(benchmark::State& state, const eng::SdlTextCache::Stats& before
   const double frames = static_cast<double>(state.iterations());
   state.counters["text_hits_per_frame"] = static_cast<double>(after.hits - before.hits) / frames;
   state.counters["text_misses_per_frame"] = static_cast<double>(after.misses - before.misses) / frames;
+  state.counters["glyph_misses_per_frame"] =
+      static_cast<double>(after.glyphMisses - before.glyphMisses) / frames;
 }
 
 void RenderFrameOffscreen(benchmark::State& state) {
@@ -170,16 +173,52 @@ double msPerFrame(bool rewrite, int frames) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
-// The 200 texts alone, unchanged against rewritten each frame, with the ratio the cache buys.
-void RenderTextCacheSaving(benchmark::State& state) {
-  double unchanged = 0, rewritten = 0;
+// Two ways of drawing measured in the same run (shared load), side by side with the ratio of the
+// first to the second.
+template <class MsPerFrame>
+void sideBySide(benchmark::State& state, MsPerFrame measure, const std::string& first,
+                const std::string& second) {
+  double a = 0, b = 0;
   for (auto _ : state) {
-    unchanged = msPerFrame(false, 100);
-    rewritten = msPerFrame(true, 100);
+    a = measure(true);
+    b = measure(false);
   }
-  state.counters["ms_per_frame_texts_unchanged"] = unchanged;
-  state.counters["ms_per_frame_texts_rewritten"] = rewritten;
-  state.counters["ratio_rewritten_to_unchanged"] = rewritten / unchanged;
+  state.counters["ms_per_frame_" + first] = a;
+  state.counters["ms_per_frame_" + second] = b;
+  state.counters["ratio_" + first + "_to_" + second] = a / b;
+}
+
+// The 200 texts alone, rewritten each frame (from glyphs) against unchanged.
+void RenderTextCacheSaving(benchmark::State& state) {
+  sideBySide(
+      state, [](bool rewrite) { return msPerFrame(rewrite, 100); }, "texts_rewritten", "texts_unchanged");
+}
+
+// A stopwatch's text, new every frame, at the HUD's size on a 1920-pixel high picture, on the
+// software renderer: rasterised whole each frame against laid out from cached glyphs.
+double stopwatchMsPerFrame(bool fromGlyphs, int frames) {
+  eng::SdlOffscreenFrame offscreen;
+  eng::DrawList list;
+  const auto draw = [&](int frame) {
+    list.clear();
+    list.add(eng::DrawText{.runs = {{std::to_string(frame / 100) + "." + std::to_string(frame % 100 / 10) +
+                                         std::to_string(frame % 10),
+                                     eng::Color{1, 1, 1, 1}}},
+                           .pixelSize = 100,
+                           .boxMin = {0, 0},
+                           .boxMax = {400, 120},
+                           .changing = fromGlyphs});
+    offscreen.draw(list, 400, 120);
+  };
+  draw(0);  // the renderer and the font, made once
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int f = 1; f <= frames; ++f) draw(f);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+void RenderStopwatchText(benchmark::State& state) {
+  sideBySide(
+      state, [](bool whole) { return stopwatchMsPerFrame(!whole, 500); }, "rasterised_whole", "from_glyphs");
 }
 
 }  // namespace
@@ -188,3 +227,4 @@ BENCHMARK(RenderFrameOffscreen)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benc
 BENCHMARK(RenderFrameWindow)->ArgsProduct({{kSprites, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderListAndTessellation)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderTextCacheSaving)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderStopwatchText)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,12 @@ than on a phone's GPU), served by scripts/web_server.py:
   (bench/gameplay_bench.cpp, same frames), when build/release/bench/benchmarks exists.
 
 Needs build/web/ (bash scripts/web.sh --build-only); the native comparison needs
-build/release/bench/benchmarks (cmake --preset release && cmake --build --preset release --target benchmarks)."""
+build/release/bench/benchmarks (cmake --preset release && cmake --build --preset release --target benchmarks).
 
+  python3 bench/web_bench.py                              every part
+  python3 bench/web_bench.py --only frames --against DIR  Chromium's frame times, against another build's site"""
+
+import argparse
 import json
 import os
 import re
@@ -141,25 +145,32 @@ def wire_and_first_frames(site, runs=5):
     print(f"first frame, repeat visit offline (service worker):     {show(offline)}  (goal under 500)")
 
 
-def frame_times(site, seconds=10):
-    server = web_server.serve(site)
+def frame_times(sites, seconds=10):
+    """`sites` maps a label to a built site; with more than one, each configuration is measured on
+    every site in turn, so that an A/B comparison shares the machine's load."""
+    servers = {label: web_server.serve(site) for label, site in sites.items()}
     try:
         print(f"frames over {seconds} s of {HEAVIEST}, headless Chromium (WebGL in software):")
         for scale in (1, 3):
             for cpu in (1, 4):
-                with cdp.Browser(width=390, height=844, scale=scale) as browser:
-                    page = browser.page
-                    page.send("Page.navigate", url=f"{server.url}index.html?scene={HEAVIEST}")
-                    first_frame_ms(page)
-                    page.pump(3.0)  # the level's opening
-                    page.send("Emulation.setCPUThrottlingRate", rate=cpu)
-                    got = page.evaluate(FRAME_TIMES.replace("MS", str(seconds * 1000)), timeout=seconds + 60)
-                    canvas = page.evaluate("Module.canvas.width + ' x ' + Module.canvas.height")
-                gaps, work = got["gaps"], got["work"]
-                print(f"  scale {scale} (canvas {canvas}), CPU /{cpu}: {1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
-                      f"interval {percentiles(gaps)}; game's frame work {percentiles(work)}")
+                for label, server in servers.items():
+                    with cdp.Browser(width=390, height=844, scale=scale) as browser:
+                        page = browser.page
+                        page.send("Page.navigate", url=f"{server.url}index.html?scene={HEAVIEST}")
+                        first_frame_ms(page)
+                        page.pump(3.0)  # the level's opening
+                        page.send("Emulation.setCPUThrottlingRate", rate=cpu)
+                        got = page.evaluate(FRAME_TIMES.replace("MS", str(seconds * 1000)), timeout=seconds + 60)
+                        canvas = page.evaluate("Module.canvas.width + ' x ' + Module.canvas.height")
+                    gaps, work = got["gaps"], got["work"]
+                    name = f"{label}: " if len(servers) > 1 else ""
+                    print(f"  {name}scale {scale} (canvas {canvas}), CPU /{cpu}: "
+                          f"{1000 * len(gaps) / sum(gaps):5.1f} frames/s; "
+                          f"interval {percentiles(gaps)}; game's frame work {percentiles(work)}")
     finally:
-        server.shutdown()
+        for server in servers.values():
+            server.shutdown()
+
 
 def frame_times_elsewhere(site, seconds=10):
     """The same figures in Firefox and WebKit (under Xvfb, Mesa's software GL), where neither can
@@ -187,28 +198,55 @@ def frame_times_elsewhere(site, seconds=10):
         server.shutdown()
 
 
-def main():
-    if not os.path.exists(os.path.join(SITE, "index.html")):
-        raise SystemExit(f"{SITE}/index.html is missing; see this file's first lines")
-    print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
-    wire_and_first_frames(SITE)
-    frame_times(SITE)
-    frame_times_elsewhere(SITE)
+def native_comparison(site):
     if not os.path.exists(NATIVE):
         print(f"{NATIVE} is missing: no comparison with the native build")
         return
-    server = web_server.serve(SITE)
-    base = server.url
-    costs = native_costs()
-    heaviest = max(costs, key=costs.get)
-    logic, drawn = browser_cost(base, heaviest)
+    server = web_server.serve(site)
+    try:
+        costs = native_costs()
+        heaviest = max(costs, key=costs.get)
+        logic, drawn = browser_cost(server.url, heaviest)
+    finally:
+        server.shutdown()
     native = costs[heaviest]
     print(f"frame cost of {heaviest} (the heaviest world 1 part natively):")
     print(f"  native headless   {native:8.1f} us")
     print(f"  browser, no draw  {logic:8.1f} us   x{logic / native:.2f} of native")
     print(f"  browser, drawn    {drawn:8.1f} us   (WebGL in software; share of a 16.7 ms frame "
           f"{drawn / 16667:.2f})")
-    server.shutdown()
+
+
+PARTS_OF_THE_RUN = ("wire", "frames", "engines", "native")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--only", action="append", choices=PARTS_OF_THE_RUN,
+                        help="run only this part (again for more): wire (bytes and first frames), frames "
+                             "(Chromium's frame times), engines (Firefox and WebKit), native (the comparison)")
+    parser.add_argument("--against", metavar="SITE",
+                        help="another build's site folder: Chromium's frame times of both, one configuration "
+                             "after the other (an A/B comparison in one run)")
+    args = parser.parse_args()
+    parts = args.only or PARTS_OF_THE_RUN
+    sites = {"this build": SITE}
+    if args.against:
+        sites = {"against": args.against, "this build": SITE}
+    for site in sites.values():
+        if not os.path.exists(os.path.join(site, "index.html")):
+            raise SystemExit(f"{site}/index.html is missing; see this file's first lines")
+    print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
+    if "wire" in parts:
+        wire_and_first_frames(SITE)
+    if "frames" in parts:
+        frame_times(sites)
+    if "engines" in parts:
+        frame_times_elsewhere(SITE)
+    if "native" in parts:
+        native_comparison(SITE)
+    print(f"load average at the end {os.getloadavg()[0]:.1f}")
 
 
 if __name__ == "__main__":

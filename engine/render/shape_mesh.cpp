@@ -156,18 +156,21 @@ void ShapeMesh::addFilled(const std::vector<Vec2>& pts, Vec2 centrePx, Color col
   offsets(pts, sign, inset_, outset_);
   const Color clear = color.withAlpha(0);
   const int n = static_cast<int>(pts.size());
-  const int centre = vertex(centrePx, color);
-  const int first = static_cast<int>(vertices_.size());
+  const int centre = static_cast<int>(vertices_.size());
+  const int first = centre + 1;
+  MeshVertex* v = grow(vertices_, 1 + 2 * static_cast<std::size_t>(n));
+  *v++ = {centrePx, color};
   for (int i = 0; i < n; ++i) {
-    vertex(inset_[i], color);
-    vertex(outset_[i], clear);
+    *v++ = {inset_[i], color};
+    *v++ = {outset_[i], clear};
   }
+  int* t = grow(indices_, 9 * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
+    const int j = i + 1 < n ? i + 1 : 0;
     const int in0 = first + 2 * i, out0 = in0 + 1, in1 = first + 2 * j, out1 = in1 + 1;
-    triangle(centre, in0, in1);
-    triangle(in0, in1, out1);
-    triangle(in0, out1, out0);
+    t = triangle(t, centre, in0, in1);
+    t = triangle(t, in0, in1, out1);
+    t = triangle(t, in0, out1, out0);
   }
 }
 
@@ -179,17 +182,19 @@ void ShapeMesh::addBand(const std::vector<Vec2>& outer, const std::vector<Vec2>&
   const Color clear = color.withAlpha(0);
   const int n = static_cast<int>(outer.size());
   const int first = static_cast<int>(vertices_.size());
+  MeshVertex* v = grow(vertices_, 4 * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    vertex(outset_[i], clear);   // 0: outside the ring
-    vertex(inset_[i], color);    // 1: outer edge, inside
-    vertex(outset2_[i], color);  // 2: inner edge, inside
-    vertex(inset2_[i], clear);   // 3: in the hole
+    *v++ = {outset_[i], clear};   // 0: outside the ring
+    *v++ = {inset_[i], color};    // 1: outer edge, inside
+    *v++ = {outset2_[i], color};  // 2: inner edge, inside
+    *v++ = {inset2_[i], clear};   // 3: in the hole
   }
+  int* t = grow(indices_, 18 * static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const int a = first + 4 * i, b = first + 4 * ((i + 1) % n);
+    const int a = first + 4 * i, b = first + 4 * (i + 1 < n ? i + 1 : 0);
     for (int k = 0; k < 3; ++k) {
-      triangle(a + k, b + k, b + k + 1);
-      triangle(a + k, b + k + 1, a + k + 1);
+      t = triangle(t, a + k, b + k, b + k + 1);
+      t = triangle(t, a + k, b + k + 1, a + k + 1);
     }
   }
 }

@@ -96,7 +96,15 @@ std::vector<TextRun> Text::parseMarkup(std::string_view marked, Color base) {
 
 const std::vector<TextRun>& Text::runs() const {
   const Color opaque = color.withAlpha(1);
-  if (revision_ == 0 || parsedText_ != text || parsedColor_ != opaque) {
+  const bool textChanged = revision_ != 0 && parsedText_ != text;
+  if (drawsSinceChange_ < kSettleDraws) ++drawsSinceChange_;
+  if (textChanged) {
+    if (drawsSinceChange_ <= 2) changesOften_ = true;
+    drawsSinceChange_ = 0;
+  } else if (drawsSinceChange_ >= kSettleDraws) {
+    changesOften_ = false;
+  }
+  if (revision_ == 0 || textChanged || parsedColor_ != opaque) {
     runs_ = parseMarkup(text, opaque);
     parsedText_ = text;
     parsedColor_ = opaque;

@@ -155,6 +155,7 @@ void UiSystem::draw(DrawList& list, int, int) {
       t.vAlign = static_cast<VAlign>(std::clamp(el.text->vAlign, 0, 2));
       t.opacity = el.text->color.a;
       t.wrap = el.text->wrap;
+      t.changing = el.text->changesOften();
       list.add(std::move(t));
     }
   }

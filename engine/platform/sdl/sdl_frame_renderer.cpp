@@ -24,6 +24,26 @@ bool coversTarget(const DrawItem& item, int width, int height) {
          y + hy >= static_cast<float>(height);
 }
 
+// The code point at the front of `s`, removed from it; U+FFFD for a malformed sequence (one byte
+// of it consumed).
+char32_t popCodePoint(std::string_view& s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
+  char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  bool ok = length != 0 && length <= s.size();
+  for (std::size_t i = 1; ok && i < length; ++i) {
+    ok = (byte(i) & 0xC0) == 0x80;
+    c = c << 6 | (byte(i) & 0x3F);
+  }
+  s.remove_prefix(ok ? length : 1);
+  return ok ? c : U'\uFFFD';
+}
+
 }  // namespace
 
 std::string SdlFrameRenderer::defaultFont() { return defaultContentFolder() + "/fonts/DejaVuSans.ttf"; }
@@ -67,8 +87,8 @@ void SdlFrameRenderer::flushShapes(int height) {
     return;
   }
   const float h = static_cast<float>(height);
-  vertices_.clear();
-  vertices_.reserve(mesh_.vertices().size());
+  vertices_.resize(mesh_.vertices().size());
+  SDL_Vertex* out = vertices_.data();
   // A shape's vertices share one or two colours: each is converted once per run of equal ones.
   Color last{-1, -1, -1, -1};
   SDL_Color bytes{};
@@ -77,7 +97,7 @@ void SdlFrameRenderer::flushShapes(int height) {
       last = v.color;
       bytes = {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)};
     }
-    vertices_.push_back({{v.position.x, h - v.position.y}, bytes, {0, 0}});
+    *out++ = {{v.position.x, h - v.position.y}, bytes, {0, 0}};
   }
   if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                          mesh_.indices().data(), static_cast<int>(mesh_.indices().size())) != 0) {
@@ -93,15 +113,45 @@ void SdlFrameRenderer::drawText(const DrawText& text, int height) {
   if (lineHeight <= 0 || text.opacity <= 0) return;
 
   // Split the runs into lines at '\n' (and, for a wrapping text, before a word that would pass the
-  // box's width); every piece is one cached texture: a whole line part, or one word and its space.
+  // box's width); every piece is one cached texture of a whole line part, or of one word and its
+  // space, or, for a text that changes every frame, the cached glyphs of such a piece.
   const int wrapWidth = text.wrap ? static_cast<int>(text.boxMax.x - text.boxMin.x) : 0;
   auto add = [&](std::string_view piece, Color color) {
-    const SdlTextCache::Entry* e = texts_.get(piece, size);
-    if (!e) return;
-    if (wrapWidth > 0 && !lines_.back().pieces.empty() && lines_.back().width + e->width > wrapWidth)
+    parts_.clear();
+    int width = 0;
+    if (text.changing) {
+      // As the whole line's raster: glyphs at the pen, the line moved right as far as a glyph
+      // reaches left of its start, as wide as its pixels and its pen reach.
+      int pen = 0;  // in 1/64 pixels
+      int shift = 0, right = 0;
+      char32_t previous = 0;
+      while (!piece.empty()) {
+        const char32_t c = popCodePoint(piece);
+        if (previous) pen += texts_.kerning(previous, c, size);
+        previous = c;
+        const SdlTextCache::Glyph* g = texts_.glyph(c, size);
+        if (!g) return;
+        parts_.push_back({g->texture, (pen >> 6) - g->originX, g->width, g->height, color});
+        shift = std::max(shift, g->originX - (pen >> 6));
+        right = std::max(right, (pen >> 6) + g->right);
+        pen += g->advance;
+      }
+      for (Piece& p : parts_) p.x += shift;
+      width = shift + std::max(right, pen >> 6);
+    } else {
+      const SdlTextCache::Entry* e = texts_.get(piece, size);
+      if (!e) return;
+      parts_.push_back({e->texture, 0, e->width, e->height, color});
+      width = e->width;
+    }
+    if (wrapWidth > 0 && !lines_.back().pieces.empty() && lines_.back().width + width > wrapWidth)
       lines_.emplace_back();
-    lines_.back().pieces.push_back({e, color});
-    lines_.back().width += e->width;
+    Line& line = lines_.back();
+    for (Piece p : parts_) {
+      p.x += line.width;
+      line.pieces.push_back(p);
+    }
+    line.width += width;
   };
   lines_.assign(1, {});
   for (const TextRun& run : text.runs) {
@@ -133,15 +183,14 @@ void SdlFrameRenderer::drawText(const DrawText& text, int height) {
     float x = text.boxMin.x;
     if (text.hAlign == HAlign::Center) x += (boxWidth - static_cast<float>(line.width)) * 0.5f;
     if (text.hAlign == HAlign::Right) x += boxWidth - static_cast<float>(line.width);
+    x = std::round(x);
     for (const Piece& p : line.pieces) {
-      if (p.entry->texture) {
-        SDL_SetTextureColorMod(p.entry->texture, channel(p.color.r), channel(p.color.g), channel(p.color.b));
-        SDL_SetTextureAlphaMod(p.entry->texture, channel(p.color.a * text.opacity));
-        const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(p.entry->width),
-                            static_cast<float>(p.entry->height)};
-        SDL_RenderCopyF(renderer_, p.entry->texture, nullptr, &dst);
-      }
-      x += static_cast<float>(p.entry->width);
+      if (!p.texture) continue;
+      SDL_SetTextureColorMod(p.texture, channel(p.color.r), channel(p.color.g), channel(p.color.b));
+      SDL_SetTextureAlphaMod(p.texture, channel(p.color.a * text.opacity));
+      const SDL_FRect dst{x + static_cast<float>(p.x), std::round(y), static_cast<float>(p.width),
+                          static_cast<float>(p.height)};
+      SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
     }
     y += static_cast<float>(lineHeight);
   }

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 using eng::Color;
@@ -196,6 +200,78 @@ TEST(FramePixels, TextsUnusedForAWhileAreDropped) {
   t.frames(static_cast<int>(eng::SdlTextCache::kKeepFrames) + 1);
   EXPECT_GE(cache.stats().evictions, 1u);
   EXPECT_EQ(cache.size(), 1u);
+}
+
+// A text that changes every frame is laid out from cached glyphs: it must land on the very pixels
+// the whole line's raster gives, at the sizes and alignments the HUD uses, with a glyph reaching
+// left of the line's start ("T") and pairs a kerning table would pull together ("AV").
+TEST(FramePixels, ATextDrawnFromGlyphsMatchesItsWholeRaster) {
+  constexpr int kW = 300, kH = 120;
+  const auto picture = [&](std::vector<eng::TextRun> runs, float size, eng::HAlign align, bool changing) {
+    eng::DrawList list;
+    list.add(eng::DrawText{.runs = std::move(runs),
+                           .pixelSize = size,
+                           .boxMin = {7.3f, 10},
+                           .boxMax = {kW - 11.0f, kH - 10.0f},
+                           .hAlign = align,
+                           .changing = changing});
+    eng::SdlOffscreenFrame frame;
+    frame.draw(list, kW, kH);
+    return frame.lastFrame();
+  };
+  const Color white{1, 1, 1, 1}, gold = Color::rgba8(0xFF, 0xD8, 0x4A);
+  const struct {
+    std::vector<eng::TextRun> runs;
+    float size;
+    eng::HAlign align;
+  } cases[] = {
+      {{{"12.34", white}}, 40, eng::HAlign::Center},
+      {{{"59.99", white}}, 17, eng::HAlign::Left},
+      {{{"1:05.90", white}}, 73, eng::HAlign::Right},
+      {{{"0.0", white}, {"7", gold}}, 29, eng::HAlign::Center},
+      {{{"Tiempo 3:07", white}}, 33, eng::HAlign::Left},
+      {{{"Wave AV", white}}, 45, eng::HAlign::Center},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runs.front().text + " at " + std::to_string(c.size));
+    const RgbaImage whole = picture(c.runs, c.size, c.align, false);
+    const RgbaImage glyphs = picture(c.runs, c.size, c.align, true);
+    ASSERT_FALSE(whole.empty());
+    int lit = 0, differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color p = whole.at(x, y), q = glyphs.at(x, y);
+        if (p.g > 0.5f) ++lit;
+        if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 3 / 255.0f) ++differ;
+      }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A stopwatch's text rewritten every frame costs no raster once its glyphs are cached, and a
+// malformed byte in it is drawn as a replacement glyph.
+TEST(FramePixels, ATextThatChangesEveryFrameIsNotRasterisedAgain) {
+  eng::SdlOffscreenFrame frame;
+  const auto draw = [&](std::string text) {
+    eng::DrawList list;
+    list.add(eng::DrawText{.runs = {{std::move(text), Color{1, 1, 1, 1}}},
+                           .pixelSize = 36,
+                           .boxMin = {0, 0},
+                           .boxMax = {200, 60},
+                           .changing = true});
+    frame.draw(list, 200, 60);
+  };
+  for (int hundredths = 0; hundredths < 200; ++hundredths)
+    draw(std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+         std::to_string(hundredths % 10));
+  auto& cache = frame.frameRenderer()->texts();
+  EXPECT_EQ(cache.stats().misses, 0u);
+  EXPECT_EQ(cache.stats().glyphMisses, 11u);  // ten digits and the point
+  EXPECT_EQ(cache.stats().glyphHits, 200u * 4 - 11);
+  draw("1.\xFF\xC3");
+  EXPECT_EQ(cache.stats().glyphMisses, 12u);
+  EXPECT_FALSE(frame.lastFrame().empty());
 }
 
 TEST(FramePixels, MissingFontIsReportedOnceAndTextsAreSkipped) {

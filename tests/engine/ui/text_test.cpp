@@ -81,6 +81,35 @@ TEST(TextMarkup, ParsesAgainOnlyWhenTextOrColourChange) {
   EXPECT_EQ(t.revision(), first + 2);
 }
 
+// Draws in a row, each either with a new text ('c') or the same ('.'): whether the text counts as
+// changing after each draw.
+TEST(TextMarkup, TextsThatChangeEveryFewDrawsCountAsChanging) {
+  const struct {
+    const char* what;
+    std::string draws;
+    std::string changing;  // 'y' or '.' after each draw
+  } cases[] = {
+      {"set once, then left alone", "c.........", ".........."},
+      {"a stopwatch at 60 frames a second", ".ccccc", "..yyyy"},
+      {"a stopwatch at 120 frames a second", ".c.c.c.c", "...yyyyy"},
+      {"changes a few draws apart", ".c..c...c..c", "............"},
+      {"a stopped stopwatch settles", ".cc" + std::string(eng::Text::kSettleDraws, '.'),
+       "..y" + std::string(eng::Text::kSettleDraws - 1, 'y') + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Text t;
+    t.text = "0";
+    std::string seen;
+    for (char d : c.draws) {
+      if (d == 'c') t.text = std::to_string(std::stoi(t.text) + 1);
+      t.runs();
+      seen += t.changesOften() ? 'y' : '.';
+    }
+    EXPECT_EQ(seen, c.changing);
+  }
+}
+
 TEST(TextMarkup, DrawnTextCarriesRunsAlignmentAndFade) {
   uitest::UiWorld w;
   w.load("UiHitTest");

@@ -45,6 +45,9 @@ struct DrawText {
   VAlign vAlign = VAlign::Middle;
   float opacity = 1;  // multiplies every run's alpha
   bool wrap = false;  // break lines at spaces to fit the box's width
+  // The text changes every frame (a stopwatch): drawn from cached glyphs rather than rasterised
+  // whole each time.
+  bool changing = false;
 };
 
 using DrawItem = std::variant<DrawShape, DrawText>;

@@ -47,14 +47,19 @@ class ShapeMesh {
   // half the fringe, `outset` out of it by half the fringe. `sign` is +1 when the outline runs
   // counter-clockwise, -1 when clockwise (a mirrored transform).
   void offsets(const std::vector<Vec2>& pts, float sign, std::vector<Vec2>& inset, std::vector<Vec2>& outset);
-  int vertex(Vec2 p, Color c) {
-    vertices_.push_back({p, c});
-    return static_cast<int>(vertices_.size()) - 1;
+  // Lengthens `v` by `count` elements (growing its storage as push_back would) and returns the
+  // first new one: a shape's vertices and indices are written in one go, not pushed one by one.
+  template <class T>
+  static T* grow(std::vector<T>& v, std::size_t count) {
+    const std::size_t at = v.size();
+    v.resize(at + count);
+    return v.data() + at;
   }
-  void triangle(int a, int b, int c) {
-    indices_.push_back(a);
-    indices_.push_back(b);
-    indices_.push_back(c);
+  static int* triangle(int* out, int a, int b, int c) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    return out + 3;
   }
 
   std::vector<MeshVertex> vertices_;

@@ -31,10 +31,14 @@ class Text final : public Component {
   // Breaks lines at spaces where a line would pass the rectangle's width ("\n" always breaks).
   bool wrap = false;
 
-  // The runs of the current text, unmarked parts in `color` at full alpha.
+  // The runs of the current text, unmarked parts in `color` at full alpha (read once per draw).
   const std::vector<TextRun>& runs() const;
   // Grows every time the runs are rebuilt.
   unsigned revision() const { return revision_; }
+  // True once `text` has changed twice within two draws (a stopwatch, at any frame rate) until it
+  // has stayed the same for kSettleDraws draws: such a text is drawn from cached glyphs.
+  bool changesOften() const { return changesOften_; }
+  static constexpr unsigned kSettleDraws = 30;
 
   // Splits marked-up text into runs of one colour each (adjacent runs of one colour merged, empty
   // ones dropped).
@@ -48,6 +52,8 @@ class Text final : public Component {
   mutable std::string parsedText_;
   mutable Color parsedColor_;
   mutable unsigned revision_ = 0;
+  mutable unsigned drawsSinceChange_ = kSettleDraws;
+  mutable bool changesOften_ = false;
 };
 
 }  // namespace eng

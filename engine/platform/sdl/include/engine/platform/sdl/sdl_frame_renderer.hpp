@@ -1,7 +1,8 @@
 #pragma once
 // Turns a frame's draw list into pixels on an SDL renderer (a window's or a software one): shapes
 // are tessellated with smooth edges and drawn with SDL_RenderGeometry, consecutive shapes in one
-// call; texts come from the text cache, tinted by their run colours. Coordinates of the list are
+// call; texts come from the text cache, tinted by their run colours (a text that changes every
+// frame from its cached glyphs). Coordinates of the list are
 // window pixels with y up; SDL's are y down.
 
 #include "engine/platform/sdl/sdl_text_cache.hpp"
@@ -40,9 +41,12 @@ class SdlFrameRenderer {
   ShapeMesh mesh_;
   std::vector<SDL_Vertex> vertices_;
   struct Piece {
-    const SdlTextCache::Entry* entry;
+    SDL_Texture* texture;  // null for an empty one
+    int x;                 // from the line's start
+    int width, height;
     Color color;
   };
+  std::vector<Piece> parts_;  // the piece being added to a line
   struct Line {
     std::vector<Piece> pieces;
     int width = 0;

@@ -200,10 +200,7 @@ void PhysicsWorld::Impl::markSubtree(Object& root) {
 }
 
 void PhysicsWorld::Impl::ColliderWatch::transformChanged(std::uint32_t slot, bool) {
-  ColliderRec& r = impl.colliders[slot];
-  if (r.heard) return;
-  r.heard = true;
-  impl.heardColliders.push_back(slot);
+  impl.heardColliders.push(slot);
 }
 
 void PhysicsWorld::Impl::setWatched(std::uint32_t slot, bool watch) {
@@ -223,7 +220,7 @@ void PhysicsWorld::Impl::setWatched(std::uint32_t slot, bool watch) {
   if (r.listening) {
     // A body that joined on the object since has taken its listener: that stays.
     if (o.transformListener() == &colliderWatch) o.setTransformListener(nullptr, 0);
-    r.listening = r.heard = false;
+    r.listening = false;
     return;
   }
   const std::uint32_t last = watched.back();
@@ -542,13 +539,12 @@ void PhysicsWorld::Impl::syncColliders() {
     else
       queueCollider(slot);
   };
-  for (const std::uint32_t slot : heardColliders) {
-    ColliderRec& r = colliders[slot];
-    if (!r.heard) continue;  // no longer heard: left, or its slot taken again and heard anew
-    r.heard = false;
-    look(slot);
-  }
-  heardColliders.clear();
+  heardColliders.drain([&](std::uint32_t slot) {
+    // A collider no longer heard (it left, or stopped listening) is not looked at; one whose slot
+    // was taken again is looked at once more, which finds it queued already or unmoved.
+    const ColliderRec& r = colliders[slot];
+    if (r.owner && r.listening) look(slot);
+  });
   constexpr std::size_t kRecordAhead = 16, kObjectAhead = 8;
   const std::size_t count = watched.size();
   for (std::size_t i = 0; i < count; ++i) {

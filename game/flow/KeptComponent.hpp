@@ -7,25 +7,23 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
-
-#include <memory>
+#include "engine/core/object_ref.hpp"
 
 template <class T>
 class KeptComponent {
  public:
   T* on(const eng::Object* o) {
     if (!o) return nullptr;
-    // A destroyed object's components go with it, so the weak reference also tells an object made
-    // later at the same address from the one asked about before.
-    if (kept_ && o == of_ && !alive_.expired() && !kept_->destroyed()) return kept_;
+    // A destroyed object's components go with it, so the handle also tells an object made later at
+    // the same address from the one asked about before.
+    if (T* kept = kept_.get(); kept && o == of_ && !kept->destroyed()) return kept;
     of_ = o;
-    kept_ = o->getBehaviour<T>();
-    alive_ = kept_ ? static_cast<eng::Component*>(kept_)->weak_from_this() : std::weak_ptr<eng::Component>();
-    return kept_;
+    T* found = o->getBehaviour<T>();
+    kept_ = found;
+    return found;
   }
 
  private:
   const eng::Object* of_ = nullptr;
-  T* kept_ = nullptr;
-  std::weak_ptr<eng::Component> alive_;
+  eng::Handle<T> kept_;
 };

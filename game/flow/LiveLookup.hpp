@@ -10,20 +10,17 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_ref.hpp"
 #include "engine/core/world.hpp"
-
-#include <memory>
 
 template <class T>
 class LiveLookup {
  public:
   T* get(const eng::World& world) {
-    // The weak reference is only asked whether the instance is gone: taking a strong one each step
-    // is two atomic operations on shared memory, nearly what the search itself costs.
-    if (kept_ && !alive_.expired() && counts(*kept_)) return kept_;
-    kept_ = world.findByType<T>();
-    alive_ = kept_ ? static_cast<eng::Component*>(kept_)->weak_from_this() : std::weak_ptr<eng::Component>();
-    return kept_;
+    if (T* kept = kept_.get(); kept && counts(*kept)) return kept;
+    T* found = world.findByType<T>();
+    kept_ = found;
+    return found;
   }
 
  private:
@@ -32,6 +29,5 @@ class LiveLookup {
     return !c.destroyed() && !o.markedForDestruction() && o.activeInHierarchy();
   }
 
-  T* kept_ = nullptr;
-  std::weak_ptr<eng::Component> alive_;  // expires with the instance
+  eng::Handle<T> kept_;
 };

@@ -82,7 +82,7 @@ void PlataformaDobleMovibleFila::onPhysicsStep() {
 void PlataformaDobleMovibleFila::paso(std::size_t par, float dt) {
   Par& p = par_[par];
   if (!p.moviendo || p.movida) return;
-  // Looked up once a step: each look at a reference is an atomic operation on shared memory.
+  // Looked up once a step.
   eng::Object* const a = p.platA.get();
   if (!a) return;
   eng::Object* const b = p.platB.get();

@@ -13,7 +13,6 @@ void PlataformaRecorrido::tomarRecorrido() {
   aimAt(0);
 }
 
-// `target` is looked at once a call: each look is an atomic operation on shared memory.
 int PlataformaRecorrido::waypointCount() const {
   const eng::Object* holder = target.get();
   return holder ? static_cast<int>(holder->childCount()) : 0;

@@ -110,7 +110,6 @@ struct ColliderRec {
   std::uint32_t bodySlot = kNone;
   std::uint32_t watchIndex = kNone;  // place in Impl::watched
   bool listening = false;            // its object's moves are heard (Impl::colliderWatch)
-  bool heard = false;                // ... and one was heard since the last step (Impl::heardColliders)
   // The fields as last read.
   Collider::Shape shape;
   Vec2 offset{};
@@ -178,8 +177,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
     Impl& impl;
   };
   ColliderWatch colliderWatch{*this};
-  std::vector<std::uint32_t> heardColliders;  // moved since the last step, as their objects said
-  std::vector<std::uint32_t> watched;         // looked at every step
+  // Moved since the last step, as their objects said: a bit per slot, so that hearing a move does
+  // not reach for the collider's record (a growing plate's children are heard every step).
+  physics_detail::SlotQueue heardColliders;
+  std::vector<std::uint32_t> watched;  // looked at every step
   std::vector<AreaEffector*> effectors;
   std::unordered_map<const Object*, int> effectorObjects;  // how many effectors each object holds
   // Per effector, the colliders of its object that are in the simulation; made again when a collider

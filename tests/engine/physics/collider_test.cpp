@@ -222,6 +222,42 @@ TEST(Collider, StaticCollidersFollowTheirObjectAcrossABodyJoiningAndLeaving) {
   expectAt({-4, 2}, "static again");
 }
 
+// Static colliders heard moving and then switched off before the step (their slot taken at once by
+// a new collider), or switched off and on again as blinking blocks are: each that is on stands where
+// its object is, and the one switched off is out of the world.
+TEST(Collider, ColliderMovedThenSwitchedOffOrBackOnBeforeTheStep) {
+  PhysicsScene s;
+  eng::Object& gone = s.box("Gone", {0, 0}, Kind::Static, false);
+  eng::Object& blink = s.box("Blink", {5, 0}, Kind::Static, false);
+  s.frames(1);
+  gone.setPosition({1, 0});
+  gone.getBehaviour<eng::Collider>()->setEnabled(false);  // its slot goes to the next collider
+  eng::Object& late = s.box("Late", {-5, 0}, Kind::Static, false);
+  eng::Object& off = s.box("Off", {0, 5}, Kind::Static, false);
+  s.frames(1);
+  off.setPosition({0, 6});
+  off.getBehaviour<eng::Collider>()->setEnabled(false);  // its slot stays free
+  blink.setPosition({6, 0});
+  blink.getBehaviour<eng::Collider>()->setEnabled(false);
+  blink.getBehaviour<eng::Collider>()->setEnabled(true);
+  s.frames(1);
+  auto centre = [&s](eng::Object& o) {
+    eng::Vec2 lo{}, hi{};
+    EXPECT_TRUE(s.physics().shapeBounds(*o.getBehaviour<eng::Collider>(), lo, hi)) << o.name();
+    return 0.5f * (lo + hi);
+  };
+  eng::Vec2 lo{}, hi{};
+  EXPECT_FALSE(s.physics().shapeBounds(*gone.getBehaviour<eng::Collider>(), lo, hi));
+  EXPECT_FALSE(s.physics().shapeBounds(*off.getBehaviour<eng::Collider>(), lo, hi));
+  EXPECT_NEAR(centre(blink).x, 6, 1e-4f);
+  EXPECT_NEAR(centre(late).x, -5, 1e-4f);
+  late.setPosition({-5, 2});
+  blink.setPosition({6, 3});
+  s.frames(1);
+  EXPECT_NEAR(centre(late).y, 2, 1e-4f);
+  EXPECT_NEAR(centre(blink).y, 3, 1e-4f);
+}
+
 TEST(Collider, ZeroAndNegativeScalesAreSurvived) {
   PhysicsScene s;
   eng::Object& block = s.box("Block", {0, 0}, Kind::Dynamic, false);

@@ -44,7 +44,7 @@ void FantasmaController::onStart() {
 }
 
 void FantasmaController::onPhysicsStep() {
-  const PlayerController* player = elJugador();
+  const PlayerController* player = jugador.get(world());
   if (!player || player->DevuelvePausado()) return;  // the opening still holds the wisp
   if (!terminada) {
     if (player->DevuelveNivelCompletado()) {
@@ -61,15 +61,10 @@ void FantasmaController::onPhysicsStep() {
 
 void FantasmaController::onFrame() {
   if (!terminada) {
-    const PlayerController* player = elJugador();
+    const PlayerController* player = jugador.get(world());
     if (player && player->DevuelveNivelCompletado()) CarreraTerminada(*player);
   }
   Colocar();
-}
-
-const PlayerController* FantasmaController::elJugador() {
-  if (!jugador) jugador = world().findByType<PlayerController>();
-  return jugador.get();
 }
 
 void FantasmaController::CarreraTerminada(const PlayerController& player) {

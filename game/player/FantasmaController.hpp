@@ -19,6 +19,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/fwd.hpp"
 #include "engine/core/object_ref.hpp"
+#include "game/flow/LiveLookup.hpp"
 #include "game/flow/RecorridoFantasma.hpp"
 
 #include <cstddef>
@@ -45,11 +46,10 @@ class FantasmaController : public eng::Behaviour {
  private:
   // Ends the recording at the completion: the run's last position, then the ghost file.
   void CarreraTerminada(const PlayerController& player);
-  const PlayerController* elJugador();
   void Colocar();
 
   eng::ObjectRef figura;                     // child 0, the look
-  eng::Handle<PlayerController> jugador;     // looked up again only once it is gone
+  LiveLookup<PlayerController> jugador;      // looked up again only once it no longer counts
   std::optional<RecorridoFantasma> archivo;  // the part's ghost file; none for a part without a name
   RecorridoFantasma::Puntos mejor;           // the path shown; empty: no ghost
   RecorridoFantasma::Puntos carrera;

@@ -141,7 +141,8 @@ const SdlTextCache::Glyph* SdlTextCache::glyph(char32_t codepoint, int pixelSize
 
 int SdlTextCache::kerning(char32_t previous, char32_t next, int pixelSize) {
   TTF_Font* f = font(pixelSize);
-  if (!f || !TTF_GetFontKerning(f) || shapesWithHarfBuzz()) return 0;
+  static const bool harfBuzz = shapesWithHarfBuzz();  // the library's build: asked once
+  if (!f || !TTF_GetFontKerning(f) || harfBuzz) return 0;
   return TTF_GetFontKerningSizeGlyphs32(f, static_cast<Uint32>(previous), static_cast<Uint32>(next)) * 64;
 }
 
